@@ -1,0 +1,78 @@
+#include "export/texture_file.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace korvel {
+namespace {
+
+// Built from the numbers, never from a locale-aware format.
+QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+bool NameTaken(const QDir& dir, const QString& name) {
+  const QFileInfo info(dir.filePath(name));
+  // A dangling symlink does not "exist", but writing through it would still land somewhere.
+  return info.exists() || info.isSymLink();
+}
+
+SaveOutcome Failure(const QString& path, const QString& reason) {
+  return SaveOutcome{false, path, QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), reason)};
+}
+
+}  // namespace
+
+QString TextureFileName(const QDateTime& now) {
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return QStringLiteral("MyWork_%1-%2-%3_%4-%5-%6.bmp")
+      .arg(TwoDigits(date.day()), TwoDigits(date.month()), QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')),
+           TwoDigits(time.hour()), TwoDigits(time.minute()), TwoDigits(time.second()));
+}
+
+QString FreeTextureFileName(const QDir& dir, const QDateTime& now) {
+  const QString name = TextureFileName(now);
+  if (!NameTaken(dir, name)) return name;
+  const QString stem = name.chopped(4);  // without ".bmp"
+  for (int counter = 2;; ++counter) {
+    const QString numbered = QStringLiteral("%1_%2.bmp").arg(stem).arg(counter);
+    if (!NameTaken(dir, numbered)) return numbered;
+  }
+}
+
+QImage TextureImage(const Texture& texture) {
+  QImage image(texture.Width, texture.Height, QImage::Format_RGB32);
+  for (int row = 0; row < texture.Height; ++row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int column = 0; column < texture.Width; ++column) {
+      const Rgb pixel = texture.At(column, row);
+      line[column] = qRgb(pixel.R, pixel.G, pixel.B);
+    }
+  }
+  return image;
+}
+
+SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
+  if (image.isNull()) return Failure(path, QStringLiteral("the image is empty"));
+  // Qt writes RGB32 as 24 bits per pixel, BI_RGB, bottom-up; other formats could come out indexed or with alpha.
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return Failure(path, file.errorString());
+  QImageWriter writer(&file, "bmp");
+  if (!writer.write(rgb)) {
+    // The write error of the device says more than the writer's generic one.
+    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    file.cancelWriting();
+    return Failure(path, reason);
+  }
+  // commit() flushes, syncs and renames; if any of that fails the temporary file is removed.
+  if (!file.commit()) return Failure(path, file.errorString());
+  return SaveOutcome{true, path, QString()};
+}
+
+SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now) {
+  return WriteBmpFile(canvasImage, dir.filePath(FreeTextureFileName(dir, now)));
+}
+
+}  // namespace korvel

@@ -1,0 +1,36 @@
+#pragma once
+// The saved texture: its file name from the clock, and the atomic BMP write.
+
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include "geometry/texture.h"
+
+namespace korvel {
+
+// "MyWork_dd-MM-yyyy_HH-mm-ss.bmp" from one clock reading, so date and time always belong together.
+QString TextureFileName(const QDateTime& now);
+
+// TextureFileName, or when that is taken the first free "MyWork_..._2.bmp", "_3", ... in dir.
+QString FreeTextureFileName(const QDir& dir, const QDateTime& now);
+
+// The texture as an opaque RGB32 image, row 0 on top.
+QImage TextureImage(const Texture& texture);
+
+// Ok: Path is the file written. Otherwise Message names the file and says why; nothing was written.
+struct SaveOutcome {
+  bool Ok = false;
+  QString Path;
+  QString Message;
+};
+
+// Writes image to path as an uncompressed 24-bit BMP. The file appears complete or not at all;
+// an existing file at path is replaced only by a complete new one.
+SaveOutcome WriteBmpFile(const QImage& image, const QString& path);
+
+// Saves the texture canvas image in dir under the free date-and-time name; never replaces a file.
+SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now);
+
+}  // namespace korvel
