@@ -32,7 +32,8 @@ Texture PositionMap(std::span<const ProfilePoint> profile) {
   for (size_t i = 0; i < profile.size(); ++i) {
     // Point 1 is the bottom row, the last point the top one.
     const size_t row = profile.size() - 1 - i;
-    for (int j = 0; j < kColumns; ++j) texture.Pixels[row * kColumns + static_cast<size_t>(j)] = TexturePixel(profile[i], j);
+    for (int j = 0; j < kColumns; ++j)
+      texture.Pixels[row * kColumns + static_cast<size_t>(j)] = TexturePixel(profile[i], j);
   }
   return texture;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "geometry/angles.h"
@@ -22,7 +23,12 @@ struct Texture {
   int Width = kColumns;
   int Height = 0;
   std::vector<Rgb> Pixels;  // row-major, top row first
-  const Rgb& At(int column, int row) const { return Pixels.at(static_cast<size_t>(row * Width + column)); }
+  const Rgb& At(int column, int row) const {
+    // Checked per coordinate: column 64 of one row must not read the next row.
+    if (column < 0 || column >= Width || row < 0 || row >= Height)
+      throw std::out_of_range("pixel outside the texture");
+    return Pixels.at(static_cast<size_t>(row * Width + column));
+  }
 };
 
 // The colour of point (X, Y) at angle column j.
