@@ -1,8 +1,12 @@
 #include "export/texture_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace korvel {
 namespace {
@@ -57,16 +61,28 @@ SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
   // Qt writes RGB32 as 24 bits per pixel, BI_RGB, bottom-up; other formats could come out indexed or with alpha.
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
 
+  // Encode in memory first: the BMP writer ignores failed writes, so the file gets one checked write.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "bmp");
+  if (!writer.write(rgb)) return Failure(path, writer.errorString());
+
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Failure(path, file.errorString());
-  QImageWriter writer(&file, "bmp");
-  if (!writer.write(rgb)) {
-    // The write error of the device says more than the writer's generic one.
-    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+  // Unbuffered, so a short write (disk full) shows here rather than in a flush whose error commit() overlooks.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failure(path, file.errorString());
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    const QString reason = file.errorString();
     file.cancelWriting();
     return Failure(path, reason);
   }
-  // commit() flushes, syncs and renames; if any of that fails the temporary file is removed.
+  // commit() syncs too but ignores a failure; a file system that reports lost data only here must not win.
+  if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    file.cancelWriting();
+    return Failure(path, reason);
+  }
+  // commit() renames; if that fails the temporary file is removed and the old file stays.
   if (!file.commit()) return Failure(path, file.errorString());
   return SaveOutcome{true, path, QString()};
 }

@@ -1,0 +1,315 @@
+#include "export/texture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "geometry/texture.h"
+#include "tests/export/bmp_bytes.h"
+
+namespace korvel {
+namespace {
+
+using testing::BmpFile;
+using testing::ReadBmp;
+using testing::ReadBytes;
+
+QDateTime At(int year, int month, int day, int hour, int minute, int second, int ms = 0) {
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+}
+
+// Every row, column and channel differs, so a flipped row order or a red/blue swap cannot pass.
+QImage AsymmetricImage(int width, int height, QImage::Format format = QImage::Format_RGB32) {
+  QImage image(width, height, format);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      image.setPixel(column, row, qRgb((column * 4 + row) & 255, (255 - column * 3 - row * 11) & 255, (row * 37 + column + 1) & 255));
+  return image;
+}
+
+void ExpectImageInFile(const QImage& expected, const QString& path) {
+  const BmpFile bmp = ReadBmp(path.toStdString());
+  const int height = expected.height();
+  const uint32_t stride = (static_cast<uint32_t>(expected.width()) * 3 + 3) / 4 * 4;
+  EXPECT_EQ(bmp.Magic, 0x4D42);  // "BM"
+  EXPECT_EQ(bmp.FileSize, bmp.ByteCount);
+  EXPECT_EQ(bmp.Reserved, 0u);
+  EXPECT_EQ(bmp.PixelOffset, 54u);  // no palette, no colour masks
+  EXPECT_EQ(bmp.InfoSize, 40u);
+  EXPECT_EQ(bmp.Width, expected.width());
+  EXPECT_EQ(bmp.Height, height);  // positive: rows stored bottom-up
+  EXPECT_EQ(bmp.Planes, 1);
+  EXPECT_EQ(bmp.BitsPerPixel, 24);
+  EXPECT_EQ(bmp.Compression, 0u);  // BI_RGB
+  EXPECT_EQ(bmp.ColorsUsed, 0u);
+  EXPECT_EQ(bmp.ByteCount, 54 + stride * static_cast<uint32_t>(height));
+  ASSERT_TRUE(bmp.Decoded);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < expected.width(); ++column) {
+      const QRgb want = expected.pixel(column, row);
+      const Rgb got = bmp.At(column, row);
+      ASSERT_EQ(got, (Rgb{static_cast<uint8_t>(qRed(want)), static_cast<uint8_t>(qGreen(want)), static_cast<uint8_t>(qBlue(want))}))
+          << "column " << column << " row " << row;
+    }
+}
+
+QStringList Entries(const QDir& dir) { return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
+
+// ---- file names ----
+
+struct NameCase {
+  QDateTime When;
+  const char* Name;
+};
+
+TEST(TextureFileNameTest, BuildsDayMonthYearAndTwentyFourHourTime) {
+  const NameCase cases[] = {
+      {At(2007, 6, 5, 14, 3, 9), "MyWork_05-06-2007_14-03-09.bmp"},
+      {At(2008, 2, 1, 9, 5, 3), "MyWork_01-02-2008_09-05-03.bmp"},
+      {At(2007, 12, 31, 0, 0, 0), "MyWork_31-12-2007_00-00-00.bmp"},
+      {At(2007, 12, 31, 23, 59, 59, 999), "MyWork_31-12-2007_23-59-59.bmp"},  // milliseconds never round up
+      {At(2008, 1, 1, 0, 0, 0), "MyWork_01-01-2008_00-00-00.bmp"},
+      {At(2024, 11, 30, 12, 0, 0), "MyWork_30-11-2024_12-00-00.bmp"},  // noon stays 12, no AM/PM
+  };
+  for (const NameCase& c : cases) {
+    EXPECT_EQ(TextureFileName(c.When), QString::fromLatin1(c.Name));
+    EXPECT_EQ(TextureFileName(c.When).size(), 30);
+  }
+}
+
+TEST(TextureFileNameTest, IgnoresTheLocale) {
+  const QLocale previous;
+  // Eastern Arabic digits and another calendar convention: a locale-aware format would show through.
+  QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+  const QString name = TextureFileName(At(2008, 2, 1, 9, 5, 3));
+  QLocale::setDefault(previous);
+  EXPECT_EQ(name, QStringLiteral("MyWork_01-02-2008_09-05-03.bmp"));
+}
+
+TEST(FreeTextureFileNameTest, CountsUpPastTakenNames) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QDir dir(temp.path());
+  const QDateTime now = At(2007, 6, 5, 14, 3, 9);
+  auto touch = [&](const QString& name) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  EXPECT_EQ(FreeTextureFileName(dir, now), QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"));
+  touch(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"));
+  EXPECT_EQ(FreeTextureFileName(dir, now), QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp"));
+  touch(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp"));
+  ASSERT_TRUE(dir.mkdir(QStringLiteral("MyWork_05-06-2007_14-03-09_3.bmp")));  // a folder takes a name too
+  ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_4.bmp"))));
+  EXPECT_EQ(FreeTextureFileName(dir, now), QStringLiteral("MyWork_05-06-2007_14-03-09_5.bmp"));
+  // Another second is a fresh name.
+  EXPECT_EQ(FreeTextureFileName(dir, At(2007, 6, 5, 14, 3, 10)), QStringLiteral("MyWork_05-06-2007_14-03-10.bmp"));
+}
+
+// ---- image ----
+
+TEST(TextureImageTest, MatchesThePositionMapRowForRow) {
+  const ProfilePoint profile[] = {{127, 200}, {100, 10}, {1, 255}, {0, 7}};
+  const Texture texture = PositionMap(profile);
+  const QImage image = TextureImage(texture);
+  ASSERT_EQ(image.width(), 64);
+  ASSERT_EQ(image.height(), 4);
+  EXPECT_EQ(image.format(), QImage::Format_RGB32);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 64; ++column) {
+      const QRgb pixel = image.pixel(column, row);
+      ASSERT_EQ((Rgb{static_cast<uint8_t>(qRed(pixel)), static_cast<uint8_t>(qGreen(pixel)), static_cast<uint8_t>(qBlue(pixel))}),
+                texture.At(column, row));
+    }
+  // The last point is the top row: (0, 7) sits on the axis.
+  EXPECT_EQ(image.pixel(5, 0), qRgb(128, 128, 7));
+  EXPECT_EQ(image.pixel(0, 3), qRgb(255, 128, 200));
+}
+
+// ---- writing ----
+
+struct FormatCase {
+  int Width;
+  int Height;
+  QImage::Format Format;
+};
+
+TEST(WriteBmpFileTest, WritesUncompressed24BitBottomUpWithExactChannels) {
+  const FormatCase cases[] = {
+      {64, 2, QImage::Format_RGB32},
+      {64, 64, QImage::Format_RGB32},
+      {64, 16, QImage::Format_ARGB32},                 // an opaque canvas with alpha still gives 24 bits
+      {64, 8, QImage::Format_ARGB32_Premultiplied},
+      {64, 4, QImage::Format_RGB888},
+      {5, 3, QImage::Format_RGB32},                    // 15-byte rows: the padding to 16 is handled
+  };
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  int index = 0;
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(index);
+    const QImage image = AsymmetricImage(c.Width, c.Height, c.Format);
+    const QString path = QDir(temp.path()).filePath(QStringLiteral("out%1.bmp").arg(index++));
+    const SaveOutcome outcome = WriteBmpFile(image, path);
+    ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
+    EXPECT_EQ(outcome.Path, path);
+    ExpectImageInFile(image, path);
+  }
+}
+
+TEST(WriteBmpFileTest, StoresTheTextureOfAProfile) {
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i < 64; ++i) profile.push_back({static_cast<int16_t>((i * 37) % 128), static_cast<int16_t>(255 - i * 3)});
+  const Texture texture = PositionMap(profile);
+  QTemporaryDir temp;
+  const QString path = QDir(temp.path()).filePath(QStringLiteral("texture.bmp"));
+  ASSERT_TRUE(WriteBmpFile(TextureImage(texture), path).Ok);
+  const BmpFile bmp = ReadBmp(path.toStdString());
+  ASSERT_TRUE(bmp.Decoded);
+  ASSERT_EQ(bmp.Width, 64);
+  ASSERT_EQ(bmp.Height, 64);
+  EXPECT_EQ(bmp.Pixels, texture.Pixels);
+}
+
+TEST(WriteBmpFileTest, ReplacesAnExistingFileWithTheCompleteNewOne) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  const QString path = dir.filePath(QStringLiteral("chosen.bmp"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));  // longer than the new file: nothing of it may survive
+  }
+  const QImage image = AsymmetricImage(64, 2);
+  ASSERT_TRUE(WriteBmpFile(image, path).Ok);
+  ExpectImageInFile(image, path);
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("chosen.bmp")});
+}
+
+TEST(SaveTextureFileTest, SavesUnderTheDateNameAndNeverReplaces) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  const QDateTime now = At(2007, 6, 5, 14, 3, 9);
+  const QImage first = AsymmetricImage(64, 4);
+  const SaveOutcome one = SaveTextureFile(first, dir, now);
+  ASSERT_TRUE(one.Ok) << one.Message.toStdString();
+  EXPECT_EQ(one.Path, dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")));
+  const std::vector<uint8_t> firstBytes = ReadBytes(one.Path.toStdString());
+
+  // A second save in the same second.
+  const QImage second = AsymmetricImage(64, 2);
+  const SaveOutcome two = SaveTextureFile(second, dir, now);
+  ASSERT_TRUE(two.Ok) << two.Message.toStdString();
+  EXPECT_EQ(two.Path, dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")));
+  EXPECT_EQ(ReadBytes(one.Path.toStdString()), firstBytes);
+  ExpectImageInFile(second, two.Path);
+  // No temporary file left behind.
+  EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"), QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")}));
+}
+
+// ---- failures ----
+
+TEST(SaveFailureTest, FolderPathThroughARegularFileFails) {
+  QTemporaryDir temp;
+  const QDir root(temp.path());
+  {
+    QFile plain(root.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("keep me");
+  }
+  // Fails for root too: nobody can create a file inside a regular file.
+  const QDir notAFolder(root.filePath(QStringLiteral("plain")));
+  const SaveOutcome outcome = SaveTextureFile(AsymmetricImage(64, 2), notAFolder, At(2007, 6, 5, 14, 3, 9));
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_TRUE(outcome.Message.contains(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"))) << outcome.Message.toStdString();
+  EXPECT_EQ(Entries(root), QStringList{QStringLiteral("plain")});
+  EXPECT_EQ(ReadBytes(root.filePath(QStringLiteral("plain")).toStdString()), (std::vector<uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+}
+
+TEST(SaveFailureTest, AFolderStandingAtTheChosenNameFails) {
+  QTemporaryDir temp;
+  const QDir root(temp.path());
+  ASSERT_TRUE(root.mkdir(QStringLiteral("out.bmp")));
+  const SaveOutcome outcome = WriteBmpFile(AsymmetricImage(64, 2), root.filePath(QStringLiteral("out.bmp")));
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_TRUE(outcome.Message.contains(QStringLiteral("out.bmp"))) << outcome.Message.toStdString();
+  EXPECT_EQ(Entries(root), QStringList{QStringLiteral("out.bmp")});
+  EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("out.bmp"))).isDir());
+  EXPECT_TRUE(Entries(QDir(root.filePath(QStringLiteral("out.bmp")))).isEmpty());
+}
+
+TEST(SaveFailureTest, AnEmptyImageIsRefused) {
+  QTemporaryDir temp;
+  const QDir root(temp.path());
+  const SaveOutcome outcome = WriteBmpFile(QImage(), root.filePath(QStringLiteral("empty.bmp")));
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_TRUE(outcome.Message.contains(QStringLiteral("empty.bmp")));
+  EXPECT_TRUE(Entries(root).isEmpty());
+}
+
+// Runs save in a child whose files may not grow past maxBytes, as on a full disk; returns its outcome.
+template <typename Save>
+SaveOutcome SaveWithFileSizeLimit(rlim_t maxBytes, Save save) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {false, {}, QStringLiteral("pipe failed")};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::signal(SIGXFSZ, SIG_IGN);  // so write() fails with EFBIG instead of killing the process
+    const rlimit limit{maxBytes, maxBytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const SaveOutcome outcome = save();
+    const QByteArray message = outcome.Message.toUtf8();
+    [[maybe_unused]] const ssize_t written = write(pipeEnds[1], message.constData(), static_cast<size_t>(message.size()));
+    _exit(outcome.Ok ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  QByteArray message;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const bool exitedNormally = WIFEXITED(status);
+  EXPECT_TRUE(exitedNormally) << "the saving child died, status " << status;
+  return SaveOutcome{exitedNormally && WEXITSTATUS(status) == 0, {}, QString::fromUtf8(message)};
+}
+
+TEST(SaveFailureTest, NoRoomLeavesNoFileAndKeepsTheOldOnes) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  const QDateTime now = At(2007, 6, 5, 14, 3, 9);
+  const QImage earlier = AsymmetricImage(64, 2);
+  ASSERT_TRUE(SaveTextureFile(earlier, dir, now).Ok);
+  const QString earlierPath = dir.filePath(TextureFileName(now));
+  const std::vector<uint8_t> earlierBytes = ReadBytes(earlierPath.toStdString());
+
+  // 64 x 64 needs 12342 bytes; only 4096 fit.
+  const SaveOutcome full = SaveWithFileSizeLimit(4096, [&] { return SaveTextureFile(AsymmetricImage(64, 64), dir, now); });
+  EXPECT_FALSE(full.Ok);
+  EXPECT_TRUE(full.Message.contains(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp"))) << full.Message.toStdString();
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")});
+  EXPECT_EQ(ReadBytes(earlierPath.toStdString()), earlierBytes);
+
+  // The explicitly chosen path of an existing file: the old file stays whole.
+  const SaveOutcome replace = SaveWithFileSizeLimit(4096, [&] { return WriteBmpFile(AsymmetricImage(64, 64), earlierPath); });
+  EXPECT_FALSE(replace.Ok);
+  EXPECT_TRUE(replace.Message.contains(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"))) << replace.Message.toStdString();
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")});
+  EXPECT_EQ(ReadBytes(earlierPath.toStdString()), earlierBytes);
+
+  // The same child set-up with room enough succeeds, so the failures above come from the limit.
+  const SaveOutcome roomy = SaveWithFileSizeLimit(1 << 20, [&] { return SaveTextureFile(AsymmetricImage(64, 64), dir, now); });
+  EXPECT_TRUE(roomy.Ok) << roomy.Message.toStdString();
+  ExpectImageInFile(AsymmetricImage(64, 64), dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")));
+}
+
+}  // namespace
+}  // namespace korvel
