@@ -1,0 +1,145 @@
+#include "ui/canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "geometry/numeric.h"
+
+namespace korvel {
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAutoFillBackground(false);
+}
+
+void Canvas::SetPixelScale(double twipsPerPixelX, double twipsPerPixelY) {
+  twipsPerPixelX_ = twipsPerPixelX;
+  twipsPerPixelY_ = twipsPerPixelY;
+  Resize(width(), height());
+}
+
+void Canvas::SetWidthTwips(float twips) { Resize(static_cast<int>(RoundHalfEven(twips / twipsPerPixelX_)), height_); }
+
+void Canvas::SetHeightTwips(float twips) { Resize(width_, static_cast<int>(RoundHalfEven(twips / twipsPerPixelY_))); }
+
+void Canvas::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width != width_ || height != height_ || (image_.isNull() && width > 0 && height > 0)) {
+    // The overlapping part of the old drawing survives; new area gets the background.
+    QImage resized(width, height, QImage::Format_RGB32);
+    if (!resized.isNull()) {
+      resized.fill(back_);
+      const int rows = std::min(height, height_);
+      const int bytes = std::min(width, width_) * 4;
+      for (int y = 0; y < rows; ++y) std::copy_n(image_.constScanLine(y), bytes, resized.scanLine(y));
+    }
+    image_ = resized;
+    width_ = width;
+    height_ = height;
+    bits_ = image_.isNull() ? nullptr : image_.bits();
+    stride_ = image_.bytesPerLine();
+  }
+  resize(width, height);
+  Touch();
+}
+
+void Canvas::SetBackColor(QRgb color) {
+  if (color == back_) return;
+  back_ = color;
+  Clear();
+}
+
+void Canvas::Clear() {
+  // Filled word by word: QPainter or QImage::fill would pull in the toolkit's vector routines for this.
+  for (int y = 0; y < height_; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_), width_, back_);
+  currentX_ = 0;
+  currentY_ = 0;
+  Touch();
+}
+
+void Canvas::SetPixel(int x, int y, QRgb color) {
+  Plot(x, y, color);
+  currentX_ = x;
+  currentY_ = y;
+  Touch();
+}
+
+void Canvas::LineTo(int x, int y, QRgb color) { Line(currentX_, currentY_, x, y, color); }
+
+void Canvas::Line(int x1, int y1, int x2, int y2, QRgb color) {
+  // Bresenham; both end points are drawn, and pixels off the image are skipped.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1;
+  const int stepY = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    Plot(x, y, color);
+    if (x == x2 && y == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+  currentX_ = x2;
+  currentY_ = y2;
+  Touch();
+}
+
+void Canvas::Circle(int centerX, int centerY, int radius, QRgb color) {
+  // Midpoint circle: one octant computed, mirrored into the other seven.
+  int x = radius;
+  int y = 0;
+  int decision = 1 - radius;
+  while (y <= x) {
+    Plot(centerX + x, centerY + y, color);
+    Plot(centerX - x, centerY + y, color);
+    Plot(centerX + x, centerY - y, color);
+    Plot(centerX - x, centerY - y, color);
+    Plot(centerX + y, centerY + x, color);
+    Plot(centerX - y, centerY + x, color);
+    Plot(centerX + y, centerY - x, color);
+    Plot(centerX - y, centerY - x, color);
+    ++y;
+    if (decision < 0) {
+      decision += 2 * y + 1;
+    } else {
+      --x;
+      decision += 2 * (y - x) + 1;
+    }
+  }
+  currentX_ = centerX;
+  currentY_ = centerY;
+  Touch();
+}
+
+void Canvas::Touch() {
+  // One repaint request per batch of drawing; the flag drops when the paint arrives.
+  if (updatePending_) return;
+  updatePending_ = true;
+  update();
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+  updatePending_ = false;
+  if (image_.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+  emit MouseDown(event->button(), event->modifiers(), event->position());
+  event->accept();
+}
+
+}  // namespace korvel

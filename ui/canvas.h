@@ -1,0 +1,64 @@
+#pragma once
+// A picture canvas that keeps its drawing in an image; painting only copies the image to the screen.
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+
+namespace korvel {
+
+class Canvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Canvas(QWidget* parent);
+
+  // Pixel scale: twips sizes given later are converted with these factors.
+  void SetPixelScale(double twipsPerPixelX, double twipsPerPixelY);
+  void SetWidthTwips(float twips);
+  void SetHeightTwips(float twips);
+  int DrawingWidth() const { return width_; }
+  int DrawingHeight() const { return height_; }
+
+  QRgb BackColor() const { return back_; }
+  // A new colour repaints the whole canvas with it, as a clear does.
+  void SetBackColor(QRgb color);
+  void Clear();
+
+  // Each of these moves the current drawing position to the last pixel named.
+  void SetPixel(int x, int y, QRgb color);
+  void LineTo(int x, int y, QRgb color);
+  void Line(int x1, int y1, int x2, int y2, QRgb color);
+  void Circle(int centerX, int centerY, int radius, QRgb color);
+
+  // The retained drawing; null while the canvas has no rows.
+  const QImage& Image() const { return image_; }
+
+ signals:
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Resize(int width, int height);
+  void Plot(int x, int y, QRgb color) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color;
+  }
+  void Touch();
+
+  QImage image_;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  QRgb back_ = qRgb(0, 0, 0);
+  int currentX_ = 0;
+  int currentY_ = 0;
+  double twipsPerPixelX_ = 15.0;
+  double twipsPerPixelY_ = 15.0;
+  bool updatePending_ = false;
+};
+
+}  // namespace korvel

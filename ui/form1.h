@@ -1,0 +1,99 @@
+#pragma once
+// The editor window: its controls, the one redraw procedure and the event handlers.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "ui/module1.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace korvel {
+
+class Canvas;
+class ListBox;
+class PictureBox;
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Creates every control and runs Form_Load; the caller shows the window.
+  explicit Form1(Module1& module, QWidget* parent = nullptr);
+
+  // Repaints every view from the profile and the view values.
+  void PowerDraw();
+
+  // How a failed save is reported; tests replace the message box.
+  std::function<void(const QString& title, const QString& text)> ShowWarning;
+  // How "Quit" ends the program; tests replace it.
+  std::function<void()> EndProgram;
+
+  // In stacking order, top first, per container.
+  QGroupBox* Frame2 = nullptr;
+  QPushButton* Command7 = nullptr;
+  QScrollBar* VScroll2 = nullptr;
+  Canvas* Picture3 = nullptr;
+  QPushButton* Command6 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command1 = nullptr;
+  ListBox* List1 = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  Canvas* Picture2 = nullptr;
+  Canvas* Picture1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QFrame* Line2 = nullptr;
+  QFrame* Line1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* Command8 = nullptr;
+  PictureBox* Picture4 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label5 = nullptr;
+
+ private slots:
+  void Picture2_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
+  void List1_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
+  void Command7_Click();
+  void Command8_Click();
+  void Picture4_Click();
+  void HScroll1_Change();
+  void VScroll1_Change();
+  void VScroll2_Change();
+
+ private:
+  void CreateControls();  // form1_layout.cpp
+  void ConnectEvents();
+  void Form_Load();
+
+  void DrawProfile();
+  void UpdateList();
+  void DrawSelectionHighlight();
+  void EnableSelectionControls(bool enabled);
+  void MoveSelected(bool up);
+  void ClearListHighlight();
+  // Runs a handler body; an error from the core is shown and the editor goes on.
+  void Run(const std::function<void()>& body);
+
+  Module1& module_;
+};
+
+}  // namespace korvel
