@@ -187,30 +187,70 @@ Frame PlaceColumn(const std::vector<ProfilePoint>& profile, int top, int bottom)
 struct MeshVertex {
   SurfacePoint Point;
   Vec3 Normal;
+  double Open;  // share of the sky the surface sees: 1 in the open, less under an overhang
 };
 
 // Normals of the outline's segments in the (radius, height) plane, smoothed across gentle bends only.
 struct SegmentNormals {
   Vec3 AtStart, AtEnd;  // (radial, 0, up)
+  double OpenAtStart = 1, OpenAtEnd = 1;
 };
 
-std::vector<SegmentNormals> OutlineNormals(const std::vector<ProfilePoint>& profile) {
-  const size_t segments = profile.size() - 1;
-  std::vector<Vec3> flat(segments);
-  for (size_t k = 0; k < segments; ++k) {
-    const double dr = profile[k + 1].X - profile[k].X;
-    const double dh = profile[k].Y - profile[k + 1].Y;  // Y points down
-    flat[k] = Normalized({dh, 0.0, -dr});
+// How much of the half plane in front of a point of the outline is not blocked by the outline itself:
+// darkens the hollows under the capital and above the base the way soft daylight would.
+double Openness(const std::vector<RadiusAtHeight>& outline, RadiusAtHeight at, Vec3 normal) {
+  constexpr int rays = 17;
+  constexpr double reach = 45.0;
+  double open = 0.0, total = 0.0;
+  for (int k = 0; k < rays; ++k) {
+    const double turn = (k / (rays - 1.0) - 0.5) * 2.6;  // about +-75 degrees off the normal
+    const double dr = normal.X * std::cos(turn) - normal.Z * std::sin(turn);
+    const double dh = normal.X * std::sin(turn) + normal.Z * std::cos(turn);
+    const double weight = std::cos(turn);
+    const double r0 = at.Radius + dr * 0.5, h0 = at.Height + dh * 0.5;
+    bool blocked = false;
+    for (size_t s = 0; s + 1 < outline.size() && !blocked; ++s) {
+      const RadiusAtHeight a = outline[s], b = outline[s + 1];
+      const double er = b.Radius - a.Radius, eh = b.Height - a.Height;
+      const double denom = dr * eh - dh * er;
+      if (std::abs(denom) < 1e-12) continue;
+      const double t = ((a.Radius - r0) * eh - (a.Height - h0) * er) / denom;  // along the ray
+      const double u = ((a.Radius - r0) * dh - (a.Height - h0) * dr) / denom;  // along the outline
+      blocked = t > 0 && t < reach && u >= 0 && u <= 1;
+    }
+    open += blocked ? 0.0 : weight;
+    total += weight;
   }
+  return open / total;
+}
+
+// From the exact outline, not the rounded points: rounding would show as rings of light on the shaft.
+std::vector<SegmentNormals> OutlineNormals(const std::vector<RadiusAtHeight>& outline) {
+  const size_t segments = outline.size() - 1;
+  std::vector<Vec3> flat(segments);
+  for (size_t k = 0; k < segments; ++k)
+    flat[k] = Normalized({outline[k + 1].Height - outline[k].Height, 0.0, outline[k].Radius - outline[k + 1].Radius});
   const double smoothLimit = std::cos(0.6);
   auto blend = [&](size_t k, size_t other) {
     return Dot(flat[k], flat[other]) > smoothLimit ? Normalized(flat[k] + flat[other]) : flat[k];
   };
   std::vector<SegmentNormals> out(segments);
-  for (size_t k = 0; k < segments; ++k)
-    out[k] = {k > 0 ? blend(k, k - 1) : flat[k], k + 1 < segments ? blend(k, k + 1) : flat[k]};
+  for (size_t k = 0; k < segments; ++k) {
+    out[k].AtStart = k > 0 ? blend(k, k - 1) : flat[k];
+    out[k].AtEnd = k + 1 < segments ? blend(k, k + 1) : flat[k];
+    out[k].OpenAtStart = Openness(outline, outline[k], out[k].AtStart);
+    out[k].OpenAtEnd = Openness(outline, outline[k + 1], out[k].AtEnd);
+  }
   return out;
 }
+
+// The solid column: its points for the projection and its normals for the light.
+struct Solid {
+  std::vector<ProfilePoint> Profile;
+  std::vector<SegmentNormals> Normals;
+};
+
+Solid MakeSolid(const std::vector<RadiusAtHeight>& outline) { return {ToProfile(outline), OutlineNormals(outline)}; }
 
 Vec3 Revolved(Vec3 n, int column) {
   const ColumnTrig& trig = AngleTrig();
@@ -251,21 +291,21 @@ void FillTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
       if (z >= stored) continue;
       stored = static_cast<float>(z);
       shade(x, y, wa * a.Point.World + wb * b.Point.World + wc * c.Point.World,
-            Normalized(wa * a.Normal + wb * b.Normal + wc * c.Normal));
+            Normalized(wa * a.Normal + wb * b.Normal + wc * c.Normal), wa * a.Open + wb * b.Open + wc * c.Open);
     }
 }
 
 template <typename Shade>
-void FillSurface(const Frame& frame, const std::vector<ProfilePoint>& profile, int minX, DepthImage& depth,
-                 Shade&& shade) {
-  const std::vector<SegmentNormals> normals = OutlineNormals(profile);
+void FillSurface(const Frame& frame, const Solid& solid, int minX, DepthImage& depth, Shade&& shade) {
+  const std::vector<ProfilePoint>& profile = solid.Profile;
   for (size_t k = 0; k + 1 < profile.size(); ++k)
     for (int j = 0; j < kColumns; ++j) {
       const int next = (j + 1) % kColumns;
-      const MeshVertex v00{frame.At(profile[k], j), Revolved(normals[k].AtStart, j)};
-      const MeshVertex v01{frame.At(profile[k], next), Revolved(normals[k].AtStart, next)};
-      const MeshVertex v10{frame.At(profile[k + 1], j), Revolved(normals[k].AtEnd, j)};
-      const MeshVertex v11{frame.At(profile[k + 1], next), Revolved(normals[k].AtEnd, next)};
+      const SegmentNormals& n = solid.Normals[k];
+      const MeshVertex v00{frame.At(profile[k], j), Revolved(n.AtStart, j), n.OpenAtStart};
+      const MeshVertex v01{frame.At(profile[k], next), Revolved(n.AtStart, next), n.OpenAtStart};
+      const MeshVertex v10{frame.At(profile[k + 1], j), Revolved(n.AtEnd, j), n.OpenAtEnd};
+      const MeshVertex v11{frame.At(profile[k + 1], next), Revolved(n.AtEnd, next), n.OpenAtEnd};
       FillTriangle(v00, v01, v11, minX, depth, shade);
       FillTriangle(v00, v11, v10, minX, depth, shade);
     }
@@ -313,18 +353,18 @@ void PaintFloorShadow(QImage& image, const Frame& frame) {
   }
 }
 
-void PaintStone(QImage& image, const Frame& frame, const std::vector<ProfilePoint>& profile) {
+void PaintStone(QImage& image, const Frame& frame, const Solid& solid) {
   DepthImage depth;
   const Vec3 eye = EyeDirection(frame.view);
   const Vec3 light = Normalized({0.8, -0.45, -0.55});
   const Vec3 halfway = Normalized(light + eye);
-  FillSurface(frame, profile, kAxisX, depth, [&](int x, int y, Vec3 world, Vec3 normal) {
+  FillSurface(frame, solid, kAxisX, depth, [&](int x, int y, Vec3 world, Vec3 normal, double open) {
     const Vec3 p = (1.0 / kScale) * world;
     const std::array<double, 3> albedo = StoneColour(p.X, p.Y, p.Z);
     const double diffuse = std::max(0.0, (Dot(normal, light) + 0.15) / 1.15);
-    const double sky = 0.18 + 0.10 * std::max(0.0, -normal.Z);
-    const double gloss = 0.10 * std::pow(std::max(0.0, Dot(normal, halfway)), 18.0);
-    const double light_ = sky + 0.92 * diffuse;
+    const double sky = (0.20 + 0.12 * std::max(0.0, -normal.Z)) * open;
+    const double gloss = 0.10 * open * std::pow(std::max(0.0, Dot(normal, halfway)), 18.0);
+    const double light_ = sky + 0.92 * diffuse * (0.35 + 0.65 * open);
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
         Pack({albedo[0] * light_ + gloss, albedo[1] * light_ + gloss, albedo[2] * light_ + gloss});
   });
@@ -350,10 +390,10 @@ std::vector<SegmentEnds> SegmentOrder(int rings) {
   return order;
 }
 
-void PaintWireframe(QImage& image, const Frame& frame, const std::vector<ProfilePoint>& solid,
+void PaintWireframe(QImage& image, const Frame& frame, const Solid& solid,
                     const std::vector<ProfilePoint>& rings) {
   DepthImage depth;
-  FillSurface(frame, solid, 0, depth, [](int, int, Vec3, Vec3) {});
+  FillSurface(frame, solid, 0, depth, [](int, int, Vec3, Vec3, double) {});
 
   const std::vector<Segment> segments = WireframeSegments(rings, frame.view, frame.center);
   const std::vector<SegmentEnds> order = SegmentOrder(static_cast<int>(rings.size()));
@@ -454,9 +494,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 
-  const std::vector<ProfilePoint> solid = ToProfile(Outline(1.5));
+  const Solid solid = MakeSolid(Outline(1.5));
   const std::vector<ProfilePoint> rings = ToProfile(Outline(16.0));
-  const Frame frame = PlaceColumn(solid, 116, 470);
+  const Frame frame = PlaceColumn(solid.Profile, 116, 470);
 
   QImage big(kBigWidth, kBigHeight, QImage::Format_RGB32);
   PaintBackdrop(big);

@@ -45,12 +45,12 @@ double ValueNoise(double x, double y, double z) {
 std::array<double, 3> StoneColour(double x, double y, double z) {
   // Broad clouding, a few soft veins and fine grain: weathered limestone rather than polished marble.
   const double cloud = Fbm(x * 0.025, y * 0.025, z * 0.025, 5);
-  const double vein = std::abs(std::sin((z * 0.018 + x * 0.007 + 3.2 * Fbm(x * 0.02, y * 0.02, z * 0.02, 4)) * 3.14159));
+  const double vein = std::abs(std::sin((z * 0.011 + x * 0.009 - y * 0.008 + 2.6 * Fbm(x * 0.02, y * 0.02, z * 0.02, 4)) * 3.14159));
   const double grain = ValueNoise(x * 0.9, y * 0.9, z * 0.9);
-  const double fleck = ValueNoise(x * 0.35 + 40.0, y * 0.35, z * 0.35);
-  double grey = 0.60 + 0.16 * cloud + 0.05 * grain;
+  const double fleck = ValueNoise(x * 0.28 + 40.0, y * 0.28, z * 0.28);
+  double grey = 0.60 + 0.20 * cloud + 0.07 * grain;
   grey -= 0.10 * std::exp(-vein * 14.0);
-  if (fleck > 0.62) grey -= 0.14 * (fleck - 0.62) / 0.38;
+  if (fleck > 0.55) grey -= 0.22 * (fleck - 0.55) / 0.45;
   if (fleck < -0.66) grey += 0.10 * (-fleck - 0.66) / 0.34;
   const double warm = 0.02 * Fbm(x * 0.01, y * 0.01, z * 0.01 + 5.0, 3);
   return {grey * (1.0 + warm), grey * 0.99, grey * (0.95 - warm)};
