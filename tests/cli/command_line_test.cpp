@@ -1,0 +1,182 @@
+// Runs the built korvel binary (its path is the first argument) as a user's script would.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "cli/profile_text.h"
+#include "geometry/texture.h"
+#include "tests/export/bmp_bytes.h"
+
+namespace korvel {
+namespace {
+
+QString g_korvel;
+
+struct Finished {
+  int ExitCode = -1;
+  QString Stdout;
+  QString Stderr;
+};
+
+Finished RunKorvel(const QStringList& arguments, const QString& workingDirectory) {
+  QProcess process;
+  process.setWorkingDirectory(workingDirectory);
+  process.start(g_korvel, arguments);
+  EXPECT_TRUE(process.waitForFinished(30000)) << "korvel did not finish";
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  return Finished{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+class KorvelCommandTest : public ::testing::Test {
+ protected:
+  void WriteFile(const QString& name, const QByteArray& content) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  QStringList Entries() const { return dir_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
+  Finished Korvel(const QStringList& arguments) { return RunKorvel(arguments, temp_.path()); }
+
+  QTemporaryDir temp_;
+  QDir dir_{temp_.path()};
+};
+
+TEST_F(KorvelCommandTest, WritesThePixelExactTexture) {
+  const QByteArray profile = "# a vase\r\n 40 250\r\n127 200 # widest\r\n100 10\r\n\r\n1 255\r\n0 0\r\n5 6\r\n77 77\r\n8 9";
+  WriteFile(QStringLiteral("vase.txt"), profile);
+  const Finished run = Korvel({QStringLiteral("texture"), QStringLiteral("vase.txt"), QStringLiteral("-o"), QStringLiteral("vase.bmp")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  EXPECT_TRUE(run.Stderr.isEmpty()) << run.Stderr.toStdString();
+
+  const std::vector<ProfilePoint> points{{40, 250}, {127, 200}, {100, 10}, {1, 255}, {0, 0}, {5, 6}, {77, 77}, {8, 9}};
+  const Texture expected = PositionMap(points);
+  const testing::BmpFile bmp = testing::ReadBmp(dir_.filePath(QStringLiteral("vase.bmp")).toStdString());
+  ASSERT_TRUE(bmp.Decoded);
+  EXPECT_EQ(bmp.BitsPerPixel, 24);
+  EXPECT_EQ(bmp.Compression, 0u);
+  EXPECT_EQ(bmp.Width, 64);
+  EXPECT_EQ(bmp.Height, 8);
+  EXPECT_EQ(bmp.Pixels, expected.Pixels);
+  // Spot checks against known values: the point (127, 200) is row 8 - 2.
+  EXPECT_EQ(bmp.At(8, 6), (Rgb{218, 218, 200}));
+  EXPECT_EQ(bmp.At(63, 6), (Rgb{254, 116, 200}));
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("vase.bmp"), QStringLiteral("vase.txt")}));
+}
+
+TEST_F(KorvelCommandTest, ReplacesTheChosenOutputAndTakesOptionsInAnyOrder) {
+  WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");
+  WriteFile(QStringLiteral("out.bmp"), QByteArray(50000, 'x'));
+  const Finished run = Korvel({QStringLiteral("texture"), QStringLiteral("-o"), QStringLiteral("out.bmp"), QStringLiteral("p.txt")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  const testing::BmpFile bmp = testing::ReadBmp(dir_.filePath(QStringLiteral("out.bmp")).toStdString());
+  ASSERT_TRUE(bmp.Decoded);
+  EXPECT_EQ(bmp.ByteCount, 54u + 2u * 192u);
+  EXPECT_EQ(bmp.Pixels, PositionMap(std::vector<ProfilePoint>{{1, 2}, {3, 4}}).Pixels);
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("out.bmp"), QStringLiteral("p.txt")}));
+}
+
+struct BadProfile {
+  const char* Content;
+  const char* Error;  // the whole stderr line
+};
+
+TEST_F(KorvelCommandTest, BadProfilesExitWithTheLineAndWriteNothing) {
+  const BadProfile cases[] = {
+      {"1 2\n3 4\n128 0\n4 4\n", "korvel: p.txt:3: X must be 0 to 127\n"},
+      {"1 2\n3 256\n", "korvel: p.txt:2: Y must be 0 to 255\n"},
+      {"1 2\n\n3,4\n", "korvel: p.txt:3: expected two integers \"X Y\"\n"},
+      {"1 2\n3 four\n", "korvel: p.txt:2: Y is not an integer\n"},
+      {"1 2\n3 4\n5 6\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+      {"", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+  };
+  for (const BadProfile& c : cases) {
+    SCOPED_TRACE(c.Content);
+    WriteFile(QStringLiteral("p.txt"), c.Content);
+    const Finished run = Korvel({QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Stderr, QString::fromLatin1(c.Error));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("p.txt")});
+  }
+  // 65 points: the 65th point's line is named.
+  QByteArray many;
+  for (int i = 0; i < 65; ++i) many += QByteArray::number(i) + " 1\n";
+  WriteFile(QStringLiteral("p.txt"), many);
+  const Finished run = Korvel({QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Stderr, QStringLiteral("korvel: p.txt:65: more than 64 points\n"));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("p.txt")});
+}
+
+TEST_F(KorvelCommandTest, ABadProfileLeavesAnExistingOutputAlone) {
+  WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n5 6\n");
+  WriteFile(QStringLiteral("out.bmp"), "earlier work");
+  const Finished run = Korvel({QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")});
+  EXPECT_EQ(run.ExitCode, 1);
+  QFile out(dir_.filePath(QStringLiteral("out.bmp")));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.readAll(), QByteArray("earlier work"));
+}
+
+TEST_F(KorvelCommandTest, UnreadableProfileOrUnwritableOutputIsOneLineAndExitOne) {
+  WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");
+  WriteFile(QStringLiteral("plain"), "x");
+  ASSERT_TRUE(dir_.mkdir(QStringLiteral("folder")));
+  struct Case {
+    QStringList Arguments;
+    QString MustName;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("texture"), QStringLiteral("missing.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: missing.txt: ")},
+      {{QStringLiteral("texture"), QStringLiteral("folder"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: folder: ")},
+      // Fails for root as well: the parent is a regular file, or a folder stands at the name.
+      {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("plain/out.bmp")}, QStringLiteral("plain/out.bmp: ")},
+      {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("folder")}, QStringLiteral("folder: ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Stderr.contains(c.MustName)) << run.Stderr.toStdString();
+    EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("folder"), QStringLiteral("p.txt"), QStringLiteral("plain")}));
+  }
+}
+
+TEST_F(KorvelCommandTest, WrongArgumentsPrintUsageAndExitTwo) {
+  WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");
+  const QStringList cases[] = {
+      {QStringLiteral("bake")},
+      {QStringLiteral("texture")},
+      {QStringLiteral("texture"), QStringLiteral("p.txt")},
+      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o")},
+      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("q.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")},
+      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("a.bmp"), QStringLiteral("-o"), QStringLiteral("b.bmp")},
+      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("--out"), QStringLiteral("out.bmp")},
+  };
+  for (const QStringList& arguments : cases) {
+    SCOPED_TRACE(arguments.join(u' ').toStdString());
+    const Finished run = Korvel(arguments);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("usage: korvel texture PROFILE -o OUT.bmp"))) << run.Stderr.toStdString();
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("p.txt")});
+  }
+}
+
+}  // namespace
+}  // namespace korvel
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PATH_TO_KORVEL [gtest options]\n", argv[0]);
+    return 2;
+  }
+  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
+  return RUN_ALL_TESTS();
+}
