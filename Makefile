@@ -39,5 +39,10 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
+# A million random profile-store operations; the seed is printed for replay (KORVEL_SOAK_SEED=...).
+soak: build
+	KORVEL_SOAK_STEPS=1000000 KORVEL_SOAK_SEED=$${KORVEL_SOAK_SEED:-$$(date +%s)} \
+	  $(BUILD)/tests/model/korvel_model_tests --gtest_filter='ProfileSoakTest.*'
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
