@@ -19,7 +19,8 @@ QString FreeTextureFileName(const QDir& dir, const QDateTime& now);
 // The texture as an opaque RGB32 image, row 0 on top.
 QImage TextureImage(const Texture& texture);
 
-// Ok: Path is the file written. Otherwise Message names the file and says why; nothing was written.
+// Path is the file written, or the one that could not be; on failure Message names it and says why,
+// and nothing was written.
 struct SaveOutcome {
   bool Ok = false;
   QString Path;
@@ -27,7 +28,7 @@ struct SaveOutcome {
 };
 
 // Writes image to path as an uncompressed 24-bit BMP. The file appears complete or not at all;
-// an existing file at path is replaced only by a complete new one.
+// an existing writable file at path is replaced only by a complete new one, a read-only one is kept.
 SaveOutcome WriteBmpFile(const QImage& image, const QString& path);
 
 // Saves the texture canvas image in dir under the free date-and-time name; never replaces a file.

@@ -254,17 +254,15 @@ TEST(SaveFailureTest, AnEmptyImageIsRefused) {
   EXPECT_TRUE(Entries(root).isEmpty());
 }
 
-// Runs save in a child whose files may not grow past maxBytes, as on a full disk; returns its outcome.
-template <typename Save>
-SaveOutcome SaveWithFileSizeLimit(rlim_t maxBytes, Save save) {
+// Runs save in a forked child after prepare (which limits the child), and returns the child's outcome.
+template <typename Prepare, typename Save>
+SaveOutcome SaveInChild(Prepare prepare, Save save) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {false, {}, QStringLiteral("pipe failed")};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    std::signal(SIGXFSZ, SIG_IGN);  // so write() fails with EFBIG instead of killing the process
-    const rlimit limit{maxBytes, maxBytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!prepare()) _exit(3);
     const SaveOutcome outcome = save();
     const QByteArray message = outcome.Message.toUtf8();
     [[maybe_unused]] const ssize_t written = write(pipeEnds[1], message.constData(), static_cast<size_t>(message.size()));
@@ -277,9 +275,24 @@ SaveOutcome SaveWithFileSizeLimit(rlim_t maxBytes, Save save) {
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  const bool exitedNormally = WIFEXITED(status);
-  EXPECT_TRUE(exitedNormally) << "the saving child died, status " << status;
-  return SaveOutcome{exitedNormally && WEXITSTATUS(status) == 0, {}, QString::fromUtf8(message)};
+  const bool finished = WIFEXITED(status) && WEXITSTATUS(status) != 3;
+  EXPECT_TRUE(finished) << "the saving child could not prepare or died, status " << status;
+  return SaveOutcome{finished && WEXITSTATUS(status) == 0, {}, QString::fromUtf8(message)};
+}
+
+// Files may not grow past maxBytes, as on a full disk.
+auto FileSizeLimit(rlim_t maxBytes) {
+  return [maxBytes] {
+    std::signal(SIGXFSZ, SIG_IGN);  // so write() fails with EFBIG instead of killing the process
+    const rlimit limit{maxBytes, maxBytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  };
+}
+
+// An ordinary user: root would be allowed to replace a read-only file.
+bool DropRoot() {
+  if (geteuid() != 0) return true;
+  return setgid(65534) == 0 && setuid(65534) == 0;
 }
 
 TEST(SaveFailureTest, NoRoomLeavesNoFileAndKeepsTheOldOnes) {
@@ -292,23 +305,45 @@ TEST(SaveFailureTest, NoRoomLeavesNoFileAndKeepsTheOldOnes) {
   const std::vector<uint8_t> earlierBytes = ReadBytes(earlierPath.toStdString());
 
   // 64 x 64 needs 12342 bytes; only 4096 fit.
-  const SaveOutcome full = SaveWithFileSizeLimit(4096, [&] { return SaveTextureFile(AsymmetricImage(64, 64), dir, now); });
+  const SaveOutcome full = SaveInChild(FileSizeLimit(4096), [&] { return SaveTextureFile(AsymmetricImage(64, 64), dir, now); });
   EXPECT_FALSE(full.Ok);
   EXPECT_TRUE(full.Message.contains(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp"))) << full.Message.toStdString();
   EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")});
   EXPECT_EQ(ReadBytes(earlierPath.toStdString()), earlierBytes);
 
   // The explicitly chosen path of an existing file: the old file stays whole.
-  const SaveOutcome replace = SaveWithFileSizeLimit(4096, [&] { return WriteBmpFile(AsymmetricImage(64, 64), earlierPath); });
+  const SaveOutcome replace = SaveInChild(FileSizeLimit(4096), [&] { return WriteBmpFile(AsymmetricImage(64, 64), earlierPath); });
   EXPECT_FALSE(replace.Ok);
   EXPECT_TRUE(replace.Message.contains(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"))) << replace.Message.toStdString();
   EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")});
   EXPECT_EQ(ReadBytes(earlierPath.toStdString()), earlierBytes);
 
   // The same child set-up with room enough succeeds, so the failures above come from the limit.
-  const SaveOutcome roomy = SaveWithFileSizeLimit(1 << 20, [&] { return SaveTextureFile(AsymmetricImage(64, 64), dir, now); });
+  const SaveOutcome roomy = SaveInChild(FileSizeLimit(1 << 20), [&] { return SaveTextureFile(AsymmetricImage(64, 64), dir, now); });
   EXPECT_TRUE(roomy.Ok) << roomy.Message.toStdString();
   ExpectImageInFile(AsymmetricImage(64, 64), dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")));
+}
+
+TEST(SaveFailureTest, AReadOnlyFileAtTheChosenNameIsRefusedAndKept) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  // The folder itself is writable for everyone, so only the file's own mode stands in the way.
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+  const QString path = dir.filePath(QStringLiteral("kept.bmp"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier work");
+  }
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+
+  const SaveOutcome outcome = SaveInChild(DropRoot, [&] { return WriteBmpFile(AsymmetricImage(64, 2), path); });
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_TRUE(outcome.Message.contains(QStringLiteral("kept.bmp"))) << outcome.Message.toStdString();
+  EXPECT_TRUE(outcome.Message.contains(QStringLiteral("not writable"))) << outcome.Message.toStdString();
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("kept.bmp")});
+  EXPECT_EQ(ReadBytes(path.toStdString()), (std::vector<uint8_t>{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'w', 'o', 'r', 'k'}));
 }
 
 }  // namespace
