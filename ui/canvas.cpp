@@ -54,6 +54,7 @@ void Canvas::SetBackColor(QRgb color) {
 
 void Canvas::Clear() {
   // Filled word by word: QPainter or QImage::fill would pull in the toolkit's vector routines for this.
+  Detach();
   for (int y = 0; y < height_; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_), width_, back_);
   currentX_ = 0;
   currentY_ = 0;
@@ -61,6 +62,7 @@ void Canvas::Clear() {
 }
 
 void Canvas::SetPixel(int x, int y, QRgb color) {
+  Detach();
   Plot(x, y, color);
   currentX_ = x;
   currentY_ = y;
@@ -76,6 +78,7 @@ void Canvas::Line(int x1, int y1, int x2, int y2, QRgb color) {
   const int stepX = x1 < x2 ? 1 : -1;
   const int stepY = y1 < y2 ? 1 : -1;
   int error = dx + dy;
+  Detach();
   int x = x1;
   int y = y1;
   for (;;) {
@@ -101,6 +104,7 @@ void Canvas::Circle(int centerX, int centerY, int radius, QRgb color) {
   int x = radius;
   int y = 0;
   int decision = 1 - radius;
+  Detach();
   while (y <= x) {
     Plot(centerX + x, centerY + y, color);
     Plot(centerX - x, centerY + y, color);

@@ -43,6 +43,10 @@ class Canvas : public QWidget {
 
  private:
   void Resize(int width, int height);
+  // Drawing writes through bits_, so a copy of the image handed out earlier must not share it.
+  void Detach() {
+    if (!image_.isDetached()) bits_ = image_.bits();
+  }
   void Plot(int x, int y, QRgb color) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color;
   }
