@@ -27,11 +27,11 @@ QDateTime At(int year, int month, int day, int hour, int minute, int second, int
 
 // Every row, column and channel differs, so a flipped row order or a red/blue swap cannot pass.
 QImage AsymmetricImage(int width, int height, QImage::Format format = QImage::Format_RGB32) {
-  QImage image(width, height, format);
+  QImage image(width, height, QImage::Format_RGB32);
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column)
       image.setPixel(column, row, qRgb((column * 4 + row) & 255, (255 - column * 3 - row * 11) & 255, (row * 37 + column + 1) & 255));
-  return image;
+  return image.convertToFormat(format);
 }
 
 void ExpectImageInFile(const QImage& expected, const QString& path) {
@@ -148,6 +148,8 @@ TEST(WriteBmpFileTest, WritesUncompressed24BitBottomUpWithExactChannels) {
       {64, 16, QImage::Format_ARGB32},                 // an opaque canvas with alpha still gives 24 bits
       {64, 8, QImage::Format_ARGB32_Premultiplied},
       {64, 4, QImage::Format_RGB888},
+      {64, 4, QImage::Format_Indexed8},                // Qt alone would write these with a palette
+      {64, 4, QImage::Format_Grayscale8},
       {5, 3, QImage::Format_RGB32},                    // 15-byte rows: the padding to 16 is handled
   };
   QTemporaryDir temp;
