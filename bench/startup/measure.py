@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Start-up of the editor against an empty Qt window, under Xvfb.
+
+For each run: the time from starting the process to its first painted frame (a top-level window
+is mapped and shows a pixel that is not the black of the empty screen), and the process's peak
+resident memory (from the kernel when it is reaped, a moment after that frame). The two programs
+take turns, so a drifting machine slows both alike. Prints every run, the medians and the ratios.
+
+Usage: bench/startup/measure.py [--build DIR] [--runs N]
+"""
+
+import argparse
+import ctypes
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+MIB = 1024 * 1024
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2
+Z_PIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
+
+
+class Screen:
+    """A private Xvfb server and a libX11 connection that watches its top-level windows."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        # Xvfb writes the number and then a newline; closing the pipe before both arrive would kill it.
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 32)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        number = number.decode().strip()
+        if not number:
+            raise SystemExit("measure.py: Xvfb did not start")
+        self.name = ":" + number
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+        x.XGetImage.restype = ctypes.c_void_p
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XGetPixel.restype = ctypes.c_ulong
+        x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.c_void_p]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        # A window that is gone between listing and asking raises BadWindow: report it, do not exit.
+        self.handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        x.XSetErrorHandler(self.handler)
+        self.x = x
+        self.display = None
+        for _ in range(200):
+            self.display = x.XOpenDisplay(self.name.encode())
+            if self.display:
+                break
+            time.sleep(0.01)
+        if not self.display:
+            raise SystemExit("measure.py: cannot connect to Xvfb")
+        self.root = x.XDefaultRootWindow(self.display)
+
+    def painted_window(self):
+        """True once a viewable top-level window shows a non-black pixel at one of a few spots."""
+        x = self.x
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not x.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                            ctypes.byref(children), ctypes.byref(count)):
+            return False
+        windows = [children[i] for i in range(count.value)]
+        if count.value:
+            x.XFree(children)
+        for window in windows:
+            attributes = XWindowAttributes()
+            if not x.XGetWindowAttributes(self.display, window, ctypes.byref(attributes)):
+                continue
+            if attributes.map_state != IS_VIEWABLE or attributes.width < 100 or attributes.height < 100:
+                continue
+            w, h = attributes.width, attributes.height
+            for px, py in ((w // 2, h // 2), (20, 20), (w - 30, h - 30)):
+                image = x.XGetImage(self.display, window, px, py, 1, 1, ALL_PLANES, Z_PIXMAP)
+                if not image:
+                    continue
+                pixel = x.XGetPixel(image, 0, 0)
+                x.XDestroyImage(image)
+                if pixel & 0xFFFFFF:
+                    return True
+        return False
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+def measure(screen, program, settle):
+    """Seconds from start to first painted frame, and peak RSS in bytes."""
+    env = dict(os.environ, DISPLAY=screen.name, QT_QPA_PLATFORM="xcb")
+    env.pop("WAYLAND_DISPLAY", None)
+    start = time.monotonic()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first_frame = None
+    while time.monotonic() - start < 20:
+        if screen.painted_window():
+            first_frame = time.monotonic() - start
+            break
+        if process.poll() is not None:
+            break
+        time.sleep(0.001)
+    time.sleep(settle)  # whatever it does just after the first frame counts towards its memory
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = status
+    if first_frame is None:
+        raise SystemExit(f"measure.py: {program} showed no window (exit status {status})")
+    return first_frame, usage.ru_maxrss * 1024
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="CMake build directory (default: build)")
+    parser.add_argument("--runs", type=int, default=9, help="runs of each program (default: 9)")
+    parser.add_argument("--settle", type=float, default=0.3, help="seconds to keep running after the frame")
+    args = parser.parse_args()
+    editor = os.path.join(args.build, "ui", "korvel")
+    empty = os.path.join(args.build, "bench", "korvel_empty_window")
+    for program in (editor, empty):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"measure.py: {program} is missing; build the korvel and korvel_empty_window targets")
+
+    screen = Screen()
+    results = {editor: [], empty: []}
+    try:
+        for program in (empty, editor):  # a first start of each warms the file cache; not counted
+            measure(screen, program, args.settle)
+        for run in range(args.runs):
+            for program in (editor, empty) if run % 2 == 0 else (empty, editor):
+                frame, rss = measure(screen, program, args.settle)
+                results[program].append((frame, rss))
+                print(f"run {run + 1:2d}  {os.path.basename(program):20s} first frame {frame * 1e3:7.1f} ms"
+                      f"   peak RSS {rss / MIB:6.1f} MiB", flush=True)
+    finally:
+        screen.close()
+
+    frame_editor = statistics.median(f for f, _ in results[editor])
+    frame_empty = statistics.median(f for f, _ in results[empty])
+    rss_editor = statistics.median(r for _, r in results[editor])
+    rss_empty = statistics.median(r for _, r in results[empty])
+    frame_ratio = frame_editor / frame_empty
+    rss_extra = (rss_editor - rss_empty) / MIB
+    print(f"\nMedians over {args.runs} runs each, under Xvfb:")
+    print(f"  first frame: editor {frame_editor * 1e3:.1f} ms, empty window {frame_empty * 1e3:.1f} ms,"
+          f" ratio {frame_ratio:.2f}x   goal <= 1.5x: {'met' if frame_ratio <= 1.5 else 'MISSED'}")
+    print(f"  peak RSS:    editor {rss_editor / MIB:.1f} MiB, empty window {rss_empty / MIB:.1f} MiB,"
+          f" editor uses {rss_extra:+.1f} MiB   goal <= +10 MiB: {'met' if rss_extra <= 10 else 'MISSED'}")
+
+
+if __name__ == "__main__":
+    main()
