@@ -93,7 +93,10 @@ void Form1::CreateControls() {
   Label2 = Label(this, "axe", 1560, 5040, 495, 255);
   Label3 = Label(this, "Draw the section here", 1680, 120, 2295, 255);
   Label3->setFont(WindowFont("MS Sans Serif", 8.25, true));
-  Label4 = Label(this, "Only binary size can be saved (2, 4, 8,16,32 or 64 points)", 1680, 7560, 2175, 495);
+  Label4 = Label(this, "", 1680, 7560, 2175, 495);
+  // The stand-in face needs three lines here; slightly closer lines keep the last one inside the box.
+  Label4->setTextFormat(Qt::RichText);
+  Label4->setText(QStringLiteral("<p style=\"line-height:80%\">Only binary size can be saved (2, 4, 8,16,32 or 64 points)</p>"));
   Label4->setWordWrap(true);
 
   // Designed sizes; Form_Load sets both canvases' sizes in pixels.
@@ -108,6 +111,9 @@ void Form1::CreateControls() {
   List1->setFont(WindowFont("Arial", 6, false));
 
   Frame1 = Place(new QGroupBox(QStringLiteral("Selected point"), this), 1560, 5400, 2415, 975);
+  // The caption sits on the frame's top line, leaving the designed room for the buttons below it.
+  Frame1->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
   Command1 = Button(Frame1, "UP", 120, 240, 855, 255);
   Command2 = Button(Frame1, "DOWN", 120, 600, 855, 255);
   Command3 = Button(Frame1, "Delete point", 1080, 360, 1215, 375);
