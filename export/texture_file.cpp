@@ -61,7 +61,7 @@ SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
   // Qt writes RGB32 as 24 bits per pixel, BI_RGB, bottom-up; other formats could come out indexed or with alpha.
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
 
-  // Encode in memory first: the BMP writer ignores failed writes, so the file gets one checked write.
+  // Encode in memory first, so the file gets a single write whose length is checked.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -69,7 +69,8 @@ SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
   if (!writer.write(rgb)) return Failure(path, writer.errorString());
 
   QSaveFile file(path);
-  // Unbuffered, so a short write (disk full) shows here rather than in a flush whose error commit() overlooks.
+  // Unbuffered and checked: after a short buffered write (disk full) Qt 6.4's commit() misses the flush
+  // error and renames the truncated file into place.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failure(path, file.errorString());
   if (file.write(bytes) != bytes.size() || !file.flush()) {
     const QString reason = file.errorString();
