@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "geometry/numeric.h"
 
@@ -53,9 +54,12 @@ void Canvas::SetBackColor(QRgb color) {
 }
 
 void Canvas::Clear() {
-  // Filled word by word: QPainter or QImage::fill would pull in the toolkit's vector routines for this.
+  // One row filled by hand, then copied: QImage::fill would run the toolkit's AVX fill, which slows later sin/cos.
   Detach();
-  for (int y = 0; y < height_; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_), width_, back_);
+  if (height_ > 0) {
+    std::fill_n(reinterpret_cast<QRgb*>(bits_), width_, back_);
+    for (int y = 1; y < height_; ++y) std::memcpy(bits_ + y * stride_, bits_, static_cast<size_t>(width_) * 4);
+  }
   currentX_ = 0;
   currentY_ = 0;
   Touch();
@@ -81,8 +85,13 @@ void Canvas::Line(int x1, int y1, int x2, int y2, QRgb color) {
   Detach();
   int x = x1;
   int y = y1;
+  const bool inside = Inside(x1, y1) && Inside(x2, y2);
   for (;;) {
-    Plot(x, y, color);
+    if (inside) {
+      reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color;
+    } else {
+      Plot(x, y, color);
+    }
     if (x == x2 && y == y2) break;
     const int twice = 2 * error;
     if (twice >= dy) {

@@ -47,8 +47,9 @@ class Canvas : public QWidget {
   void Detach() {
     if (!image_.isDetached()) bits_ = image_.bits();
   }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   void Plot(int x, int y, QRgb color) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color;
+    if (Inside(x, y)) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color;
   }
   void Touch();
 

@@ -142,15 +142,7 @@ void Form1::UpdateList() {
   const std::span<const ProfilePoint> points = ProfilePoints(store);
   // Filling the list is not a choice of the user's: no Click may run.
   const QSignalBlocker blocker(List1);
-  if (store.SelectedPoint == 0) {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(points.size()));
-    for (const ProfilePoint& point : points) texts.append(ItemText(point));
-    List1->clear();
-    List1->addItems(texts);
-    return;
-  }
-  // With a point selected the list is brought up to date in place, so the user's highlight stays put.
+  // Items are rewritten in place rather than cleared and refilled: the same list, at a fraction of the cost.
   for (size_t i = 0; i < points.size(); ++i) {
     const QString text = ItemText(points[i]);
     const int row = static_cast<int>(i);
@@ -160,6 +152,12 @@ void Form1::UpdateList() {
       List1->addItem(text);
     }
   }
+  // With a point selected the list keeps its highlight and any rows beyond the profile.
+  if (store.SelectedPoint != 0) return;
+  while (List1->count() > static_cast<int>(points.size())) delete List1->takeItem(List1->count() - 1);
+  List1->setCurrentRow(-1);
+  List1->clearSelection();
+  List1->scrollToTop();
 }
 
 void Form1::DrawSelectionHighlight() {
