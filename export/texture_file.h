@@ -11,6 +11,7 @@
 namespace korvel {
 
 // "MyWork_dd-MM-yyyy_HH-mm-ss.bmp" from one clock reading, so date and time always belong together.
+// The name shows the fields of now as given: pass local time (QDateTime::currentDateTime()).
 QString TextureFileName(const QDateTime& now);
 
 // TextureFileName, or when that is taken the first free "MyWork_..._2.bmp", "_3", ... in dir.
