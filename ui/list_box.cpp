@@ -13,9 +13,9 @@ int ListBox::SelectedIndex() const {
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
-  // Ctrl+click would otherwise leave the list with no choice, which the point selection cannot follow.
+  // Ctrl+click or a click below the items would otherwise leave the list with no choice.
   const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
-  if (command.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
+  if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
   return command;
 }
 

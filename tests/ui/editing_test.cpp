@@ -141,9 +141,17 @@ class EditingTest : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
     QCOMPARE(editor.Store().SelectedPoint, 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, list->viewport()->height() - 5));
     QCOMPARE(list->SelectedIndex(), 1);
     QCOMPARE(editor.Store().SelectedPoint, 2);
     QVERIFY(editor.SelectionControlsEnabled());
+
+    // The keyboard chooses too.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->SelectedIndex(), 0);
+    QCOMPARE(editor.Store().SelectedPoint, 1);
+    QCOMPARE(editor.form->HScroll1->value(), 10);
   }
 
   void UpMovesThePointAndSelectsItAgain() {
