@@ -39,6 +39,14 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
+# Fuzz the profile reader for FUZZ_SECONDS; new inputs stay in the build tree.
+FUZZ_SECONDS ?= 300
+fuzz: test-fuzz
+	mkdir -p $(FUZZ_BUILD)/fuzz/corpus/profile_text
+	$(FUZZ_BUILD)/fuzz/fuzz_profile_text -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -dict=fuzz/profile_text.dict -artifact_prefix=$(FUZZ_BUILD)/fuzz/ \
+	  $(FUZZ_BUILD)/fuzz/corpus/profile_text fuzz/corpus/profile_text
+
 # A million random profile-store operations; the seed is printed for replay (KORVEL_SOAK_SEED=...).
 soak: build
 	KORVEL_SOAK_STEPS=1000000 KORVEL_SOAK_SEED=$${KORVEL_SOAK_SEED:-$$(date +%s)} \
