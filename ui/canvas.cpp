@@ -31,11 +31,12 @@ void Canvas::Resize(int width, int height) {
   if (width != width_ || height != height_ || (image_.isNull() && width > 0 && height > 0)) {
     // The overlapping part of the old drawing survives; new area gets the background.
     QImage resized(width, height, QImage::Format_RGB32);
-    if (!resized.isNull()) {
-      resized.fill(back_);
-      const int rows = std::min(height, height_);
-      const int bytes = std::min(width, width_) * 4;
-      for (int y = 0; y < rows; ++y) std::copy_n(image_.constScanLine(y), bytes, resized.scanLine(y));
+    const int keptRows = std::min(resized.height(), height_);
+    const int keptBytes = std::min(width, width_) * 4;
+    for (int y = 0; y < resized.height(); ++y) {
+      auto* line = resized.scanLine(y);
+      std::fill_n(reinterpret_cast<QRgb*>(line), width, back_);
+      if (y < keptRows) std::copy_n(image_.constScanLine(y), keptBytes, line);
     }
     image_ = resized;
     width_ = width;

@@ -137,6 +137,14 @@ class CanvasTest : public QObject {
     QCOMPARE(Lit(canvas->Image(), kBlack).size(), 64 * 3);
     canvas->SetWidthTwips(10 * 15.0f);
     QCOMPARE(canvas->Image().size(), QSize(10, 3));
+
+    // Rows that stay keep their drawing; rows that come back are background.
+    canvas->SetPixel(1, 0, kYellow);
+    canvas->SetPixel(1, 2, kYellow);
+    canvas->SetHeightTwips(2 * 15.0f);
+    canvas->SetHeightTwips(4 * 15.0f);
+    QCOMPARE(Lit(canvas->Image(), kYellow), (QList<QPoint>{{1, 0}}));
+    QCOMPARE(Lit(canvas->Image(), kBlack).size(), 10 * 4 - 1);
   }
 
   void ThePaintedWidgetShowsTheRetainedDrawing() {
