@@ -117,6 +117,10 @@ void Form1::CreateControls() {
   Command1 = Button(Frame1, "UP", 120, 240, 855, 255);
   Command2 = Button(Frame1, "DOWN", 120, 600, 855, 255);
   Command3 = Button(Frame1, "Delete point", 1080, 360, 1215, 375);
+  // The frame's style sheet keeps the window's font from reaching its buttons; hand it on explicitly.
+  for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Command1),
+                           static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3)})
+    control->setFont(font());
 
   Command4 = Button(this, "Save Texture", 1680, 8040, 2295, 375);
   Command4->setToolTip(QStringLiteral("Only binary size can be used (2, 4, 8,16,32 or 64 points)"));

@@ -137,6 +137,7 @@ class StartupTest : public QObject {
       double points;
       bool bold;
     } rows[] = {{form.Command5, "MS Sans Serif", 8.25, false}, {form.Label5, "MS Sans Serif", 8.25, false},
+                {form.Command3, "MS Sans Serif", 8.25, false}, {form.Command1, "MS Sans Serif", 8.25, false},
                 {form.Label3, "MS Sans Serif", 8.25, true},    {form.Label1, "MS Sans Serif", 9.75, true},
                 {form.List1, "Arial", 6.0, false}};
     for (const auto& row : rows) {
