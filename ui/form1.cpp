@@ -242,7 +242,7 @@ void Form1::Command3_Click() {
 
 void Form1::Command4_Click() {
   Run([&] {
-    const SaveOutcome outcome = SaveTextureFile(Picture1->Image(), QDir(), QDateTime::currentDateTime());
+    const SaveOutcome outcome = SaveTextureFile(Picture1->Image(), QDir::current(), QDateTime::currentDateTime());
     if (!outcome.Ok) {
       ShowWarning(windowTitle(), outcome.Message);
       return;
