@@ -1,0 +1,62 @@
+// Where the editor's start-up goes: times each step of it in-process, next to the same steps of an
+// empty window. A diagnostic for measure.py's figure, not a goal of its own.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "ui/form1.h"
+#include "ui/module1.h"
+
+namespace {
+
+QElapsedTimer clock_;
+double last_ = 0;
+
+void Mark(const char* step) {
+  const double now = clock_.nsecsElapsed() / 1e6;
+  std::printf("  %-46s %7.1f ms  (+%.1f)\n", step, now, now - last_);
+  last_ = now;
+}
+
+// Until the window system has shown the window and the first paint has been delivered.
+void WaitForFirstFrame(QWidget& window) {
+  while (!(window.windowHandle() && window.windowHandle()->isExposed())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  clock_.start();
+  const bool editor = argc > 1 && std::strcmp(argv[1], "--empty") != 0;
+  std::printf("%s, from main():\n", editor ? "editor" : "empty window");
+  QApplication app(argc, argv);
+  Mark("QApplication");
+  if (!editor) {
+    QWidget window;
+    window.setFixedSize(868, 569);
+    window.show();
+    Mark("show");
+    WaitForFirstFrame(window);
+    Mark("first frame");
+    return 0;
+  }
+  QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
+  Mark("font database (first font lookup)");
+  const QImage picture(QStringLiteral(":/about.jpg"));
+  Mark("about.jpg decoded (first JPEG load)");
+  korvel::Module1 module;
+  const std::unique_ptr<korvel::Form1> form = korvel::StartUp(module);
+  Mark("StartUp: controls, Form_Load, show");
+  WaitForFirstFrame(*form);
+  Mark("first frame (polish, layout, paint)");
+  return 0;
+}
