@@ -97,7 +97,10 @@ std::vector<RadiusAtHeight> Outline(double spacing) {
     }
     out.push_back({piece.Radius(1.0), piece.To});
   }
-  out.push_back({0.0, kColumnHeight});
+  // Rings across the top face too, so the wireframe shows it as a disc rather than a fan of spokes.
+  const double topRadius = kPieces.back().Radius(1.0);
+  const int topRings = static_cast<int>(std::ceil(topRadius / (2.0 * spacing)));
+  for (int k = topRings - 1; k >= 0; --k) out.push_back({topRadius * k / topRings, kColumnHeight});
   // Corners shared by two pieces appear twice.
   out.erase(std::unique(out.begin(), out.end(),
                         [](const RadiusAtHeight& a, const RadiusAtHeight& b) {

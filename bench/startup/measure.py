@@ -6,7 +6,7 @@ is mapped and shows a pixel that is not the black of the empty screen), and the 
 resident memory (from the kernel when it is reaped, a moment after that frame). The two programs
 take turns, so a drifting machine slows both alike. Prints every run, the medians and the ratios.
 
-Usage: bench/startup/measure.py [--build DIR] [--runs N]
+Usage: bench/startup/measure.py [--build DIR] [--runs N] [--editor PATH] [--empty PATH]
 """
 
 import argparse
@@ -149,11 +149,13 @@ def measure(screen, program, settle):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="CMake build directory (default: build)")
+    parser.add_argument("--editor", help="editor binary (default: BUILD/ui/korvel)")
+    parser.add_argument("--empty", help="empty window binary (default: BUILD/bench/korvel_empty_window)")
     parser.add_argument("--runs", type=int, default=9, help="runs of each program (default: 9)")
     parser.add_argument("--settle", type=float, default=0.3, help="seconds to keep running after the frame")
     args = parser.parse_args()
-    editor = os.path.join(args.build, "ui", "korvel")
-    empty = os.path.join(args.build, "bench", "korvel_empty_window")
+    editor = args.editor or os.path.join(args.build, "ui", "korvel")
+    empty = args.empty or os.path.join(args.build, "bench", "korvel_empty_window")
     for program in (editor, empty):
         if not os.access(program, os.X_OK):
             sys.exit(f"measure.py: {program} is missing; build the korvel and korvel_empty_window targets")
