@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -188,8 +189,12 @@ void Form1::Run(const std::function<void()>& body) {
 void Form1::Picture2_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPointF position) {
   Run([&] {
     ProfileStore& store = module_.Profile;
-    const int16_t x = ToInt16HalfEven(static_cast<float>(position.x()));
-    const int16_t y = ToInt16HalfEven(static_cast<float>(position.y()));
+    // Halves round to even, but a press on the last half pixel (127.5) must still land on the canvas.
+    const auto pressed = [](double coordinate, int size) {
+      return static_cast<int16_t>(std::clamp<int>(ToInt16HalfEven(static_cast<float>(coordinate)), 0, size - 1));
+    };
+    const int16_t x = pressed(position.x(), Picture2->DrawingWidth());
+    const int16_t y = pressed(position.y(), Picture2->DrawingHeight());
     const bool hadSelection = store.SelectedPoint != 0;
     const AddResult added = AddPoint(store, x, y);
     store.SelectedPoint = 0;

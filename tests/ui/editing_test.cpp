@@ -103,8 +103,13 @@ class EditingTest : public QObject {
     editor.PressAt(QPointF(10.5, 20.5));
     editor.PressAt(QPointF(11.5, 21.5), Qt::RightButton);
     editor.PressAt(QPointF(0.49, 254.51));
-    QCOMPARE(Points(editor), (QList<ProfilePoint>{{10, 20}, {30, 40}, {50, 60}, {10, 20}, {12, 22}, {0, 255}}));
-    QCOMPARE(editor.ListTexts().last(), QStringLiteral("0-255"));
+    // The last half pixel would round off the canvas; the press stays on the pixel pressed.
+    editor.PressAt(QPointF(127.5, 255.5));
+    editor.PressAt(QPointF(127.9, 0.0));
+    QCOMPARE(Points(editor), (QList<ProfilePoint>{{10, 20}, {30, 40}, {50, 60}, {10, 20}, {12, 22}, {0, 255},
+                                                  {127, 255}, {127, 0}}));
+    QCOMPARE(editor.warnings.size(), 0);
+    QCOMPARE(editor.ListTexts().last(), QStringLiteral("127-0"));
   }
 
   void ChoosingAnItemSelectsAndHighlightsItsPoint() {
