@@ -6,7 +6,7 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: deps build run test test-core test-asan test-fuzz bench soak fuzz about-picture clean
+.PHONY: deps build run test test-core test-asan test-fuzz bench soak soak-ui fuzz about-picture clean
 
 deps:
 	@scripts/install-deps
@@ -51,6 +51,11 @@ fuzz: test-fuzz
 soak: build
 	KORVEL_SOAK_STEPS=1000000 KORVEL_SOAK_SEED=$${KORVEL_SOAK_SEED:-$$(date +%s)} \
 	  $(BUILD)/tests/model/korvel_model_tests --gtest_filter='ProfileSoakTest.*'
+
+# 20,000 random user actions on the real window, offscreen; the seed is printed for replay (KORVEL_RANDOM_UI_SEED=...).
+soak-ui: build
+	KORVEL_RANDOM_UI_STEPS=$${KORVEL_RANDOM_UI_STEPS:-20000} KORVEL_RANDOM_UI_SEED=$${KORVEL_RANDOM_UI_SEED:-$$(date +%s)} \
+	  $(BUILD)/tests/ui_random/ui_random_test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
