@@ -2,8 +2,9 @@
 """Start-up of the editor against an empty Qt window, under Xvfb.
 
 For each run: the time from starting the process to its first painted frame (a top-level window
-is mapped and shows a pixel that is not the black of the empty screen), and the process's peak
-resident memory (from the kernel when it is reaped, a moment after that frame). The two programs
+is mapped and shows a pixel that is not the black of the empty screen), the process's peak
+resident memory and its CPU time (both from the kernel when it is reaped, a moment after that
+frame). CPU time is the steadier figure when other work shares the machine. The two programs
 take turns, so a drifting machine slows both alike. Prints every run, the medians and the ratios.
 
 Usage: bench/startup/measure.py [--build DIR] [--runs N] [--editor PATH] [--empty PATH]
@@ -123,7 +124,7 @@ class Screen:
 
 
 def measure(screen, program, settle):
-    """Seconds from start to first painted frame, and peak RSS in bytes."""
+    """Seconds from start to first painted frame, peak RSS in bytes, CPU seconds."""
     env = dict(os.environ, DISPLAY=screen.name, QT_QPA_PLATFORM="xcb")
     env.pop("WAYLAND_DISPLAY", None)
     start = time.monotonic()
@@ -143,7 +144,7 @@ def measure(screen, program, settle):
     process.returncode = status
     if first_frame is None:
         raise SystemExit(f"measure.py: {program} showed no window (exit status {status})")
-    return first_frame, usage.ru_maxrss * 1024
+    return first_frame, usage.ru_maxrss * 1024, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -167,17 +168,19 @@ def main():
             measure(screen, program, args.settle)
         for run in range(args.runs):
             for program in (editor, empty) if run % 2 == 0 else (empty, editor):
-                frame, rss = measure(screen, program, args.settle)
-                results[program].append((frame, rss))
+                frame, rss, cpu = measure(screen, program, args.settle)
+                results[program].append((frame, rss, cpu))
                 print(f"run {run + 1:2d}  {os.path.basename(program):20s} first frame {frame * 1e3:7.1f} ms"
-                      f"   peak RSS {rss / MIB:6.1f} MiB", flush=True)
+                      f"   peak RSS {rss / MIB:6.1f} MiB   CPU {cpu * 1e3:6.1f} ms", flush=True)
     finally:
         screen.close()
 
-    frame_editor = statistics.median(f for f, _ in results[editor])
-    frame_empty = statistics.median(f for f, _ in results[empty])
-    rss_editor = statistics.median(r for _, r in results[editor])
-    rss_empty = statistics.median(r for _, r in results[empty])
+    def median(program, field):
+        return statistics.median(result[field] for result in results[program])
+
+    frame_editor, frame_empty = median(editor, 0), median(empty, 0)
+    rss_editor, rss_empty = median(editor, 1), median(empty, 1)
+    cpu_editor, cpu_empty = median(editor, 2), median(empty, 2)
     frame_ratio = frame_editor / frame_empty
     rss_extra = (rss_editor - rss_empty) / MIB
     print(f"\nMedians over {args.runs} runs each, under Xvfb:")
@@ -185,6 +188,8 @@ def main():
           f" ratio {frame_ratio:.2f}x   goal <= 1.5x: {'met' if frame_ratio <= 1.5 else 'MISSED'}")
     print(f"  peak RSS:    editor {rss_editor / MIB:.1f} MiB, empty window {rss_empty / MIB:.1f} MiB,"
           f" editor uses {rss_extra:+.1f} MiB   goal <= +10 MiB: {'met' if rss_extra <= 10 else 'MISSED'}")
+    print(f"  CPU time:    editor {cpu_editor * 1e3:.1f} ms, empty window {cpu_empty * 1e3:.1f} ms,"
+          f" ratio {cpu_editor / cpu_empty:.2f}x (start to exit, for reference)")
 
 
 if __name__ == "__main__":
