@@ -39,6 +39,16 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
+# Speed and memory figures: the core, the redraw against its floor, and start-up against an empty window.
+bench: build
+	$(BUILD)/bench/korvel_core_bench
+	$(BUILD)/bench/korvel_redraw_bench
+	python3 bench/startup/measure.py --build $(BUILD)
+
+# Draws assets/about.jpg again from the generator.
+about-picture: build
+	$(BUILD)/assets/korvel_about_picture assets/about.jpg
+
 # Fuzz the profile reader for FUZZ_SECONDS; new inputs stay in the build tree.
 FUZZ_SECONDS ?= 300
 fuzz: test-fuzz
