@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/group_frame.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/twips.h"
@@ -110,17 +110,10 @@ void Form1::CreateControls() {
   List1 = Place(new ListBox(this), 120, 120, 1335, 7560);
   List1->setFont(WindowFont("Arial", 6, false));
 
-  Frame1 = Place(new QGroupBox(QStringLiteral("Selected point"), this), 1560, 5400, 2415, 975);
-  // The caption sits on the frame's top line, leaving the designed room for the buttons below it.
-  Frame1->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-                                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  Frame1 = Place(new GroupFrame(QStringLiteral("Selected point"), this), 1560, 5400, 2415, 975);
   Command1 = Button(Frame1, "UP", 120, 240, 855, 255);
   Command2 = Button(Frame1, "DOWN", 120, 600, 855, 255);
   Command3 = Button(Frame1, "Delete point", 1080, 360, 1215, 375);
-  // The frame's style sheet keeps the window's font from reaching its buttons; hand it on explicitly.
-  for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Command1),
-                           static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3)})
-    control->setFont(font());
 
   Command4 = Button(this, "Save Texture", 1680, 8040, 2295, 375);
   Command4->setToolTip(QStringLiteral("Only binary size can be used (2, 4, 8,16,32 or 64 points)"));
@@ -134,7 +127,7 @@ void Form1::CreateControls() {
   Command7 = Button(this, "About", 12000, 7560, 855, 375);
 
   // The about panel lies over everything else and must hide what is under it.
-  Frame2 = Place(new QGroupBox(this), 120, 0, 12735, 8415);
+  Frame2 = Place(new GroupFrame(QString(), this), 120, 0, 12735, 8415);
   Frame2->setAutoFillBackground(true);
   Label5 = Label(Frame2, "KORVEL by its authors. Freeware: share it and use what you make with it freely.", 2880,
                  7440, 8055, 255);
