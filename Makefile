@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+# Tests and benchmarks draw offscreen; the editor itself uses whatever platform the caller had.
+CALLER_QPA_PLATFORM := $(QT_QPA_PLATFORM)
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: deps build run test test-core test-asan test-fuzz bench soak soak-ui fuzz about-picture clean
@@ -16,7 +18,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	QT_QPA_PLATFORM= $(BUILD)/ui/korvel
+	QT_QPA_PLATFORM=$(CALLER_QPA_PLATFORM) $(BUILD)/ui/korvel
 
 # Every test: the normal build, the whole suite again under ASan+UBSan, and a short fuzz run.
 test: deps
