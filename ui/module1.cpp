@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/form1.h"
 
@@ -19,6 +20,18 @@ bool DisplayAvailable() {
     return value != nullptr && *value != '\0';
   };
   return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// While the toolkit opens the display its complaints are held back; if it gives up, one line says so.
+QtMessageHandler defaultMessages = nullptr;
+
+void OpeningDisplayMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fputs("korvel: cannot open the display; set DISPLAY to a running X server to run the editor\n", stderr);
+    std::_Exit(1);
+  }
+  if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0) return;
+  defaultMessages(type, context, message);
 }
 
 }  // namespace
@@ -48,7 +61,12 @@ int Main(int argc, char** argv) {
     std::fputs("korvel: no display found; set DISPLAY to run the editor\n", stderr);
     return 1;
   }
+  // Canvases are real screen pixels and the layout follows the screen's twips, so the toolkit must not
+  // scale the window on its own.
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  defaultMessages = qInstallMessageHandler(OpeningDisplayMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(defaultMessages);
   Module1 module;
   const std::unique_ptr<Form1> form = StartUp(module);
   return QApplication::exec();
