@@ -31,11 +31,11 @@ struct TextureArgs {
   QString Output;
 };
 
-// `texture PROFILE -o OUT`, with -o before or after PROFILE.
 QString FileName(std::string_view arg) {
   return QFile::decodeName(QByteArray(arg.data(), static_cast<qsizetype>(arg.size())));
 }
 
+// `texture PROFILE -o OUT`, with -o before or after PROFILE.
 bool ParseTextureArgs(const std::vector<std::string_view>& args, TextureArgs& parsed) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
