@@ -11,8 +11,6 @@
 
 namespace korvel {
 
-inline constexpr char kBinarySizeMessage[] = "Only binary size can be saved (2, 4, 8,16,32 or 64 points)";
-
 struct ProfileTextError {
   std::size_t Line = 0;  // 1-based; 0 when the error is about the whole text (the point count)
   std::string Message;

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <vector>
 
 #include "geometry/numeric.h"
 
@@ -12,12 +11,11 @@ const std::array<double, kColumns>& AngleSequence() {
   static const std::array<double, kColumns> angles = [] {
     // Repeated addition, not k * step: the 65th sum overshoots the full turn, so there are 64 columns.
     const double step = kFullTurn / kColumns;
-    std::vector<double> sums;
-    for (double angle = 0.0; angle <= kFullTurn && sums.size() <= kColumns; angle += step)
-      sums.push_back(angle);
-    assert(sums.size() == kColumns && "the running sum must pass the full turn after exactly 64 angles");
     std::array<double, kColumns> table{};
-    for (size_t k = 0; k < table.size() && k < sums.size(); ++k) table[k] = sums[k];
+    size_t count = 0;
+    double angle = 0.0;
+    for (; angle <= kFullTurn && count < table.size(); angle += step) table[count++] = angle;
+    assert(count == kColumns && angle > kFullTurn && "the running sum must pass the full turn after exactly 64 angles");
     return table;
   }();
   return angles;

@@ -39,5 +39,6 @@ Texture PositionMap(std::span<const ProfilePoint> profile);
 
 // Point counts that can be saved: 2, 4, 8, 16, 32, 64.
 bool IsValidTextureSize(int pointCount);
+inline constexpr char kBinarySizeMessage[] = "Only binary size can be saved (2, 4, 8,16,32 or 64 points)";
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "geometry/texture.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/group_frame.h"
@@ -96,7 +97,7 @@ void Form1::CreateControls() {
   Label4 = Label(this, "", 1680, 7560, 2175, 495);
   // The stand-in face needs three lines here; slightly closer lines keep the last one inside the box.
   Label4->setTextFormat(Qt::RichText);
-  Label4->setText(QStringLiteral("<p style=\"line-height:80%\">Only binary size can be saved (2, 4, 8,16,32 or 64 points)</p>"));
+  Label4->setText(QStringLiteral("<p style=\"line-height:80%\">%1</p>").arg(QString::fromLatin1(kBinarySizeMessage)));
   Label4->setWordWrap(true);
 
   // Designed sizes; Form_Load sets both canvases' sizes in pixels.

@@ -34,8 +34,6 @@ void OpeningDisplayMessages(QtMsgType type, const QMessageLogContext& context, c
   defaultMessages(type, context, message);
 }
 
-}  // namespace
-
 void RegisterFontSubstitutes() {
   // Liberation Sans has Arial's metrics and is the nearest free face to the dialog font.
   for (const char* family : {"MS Sans Serif", "Arial"}) {
@@ -43,6 +41,8 @@ void RegisterFontSubstitutes() {
       QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
   }
 }
+
+}  // namespace
 
 std::unique_ptr<Form1> StartUp(Module1& module) {
   RegisterFontSubstitutes();

@@ -23,9 +23,6 @@ struct Module1 {
 
 inline constexpr const char* kVersion = "1.0.2";
 
-// Registers stand-ins for the window's font faces where the system lacks them.
-void RegisterFontSubstitutes();
-
 // Start-up after the application object exists: loads and shows the window, then writes the version.
 std::unique_ptr<Form1> StartUp(Module1& module);
 
