@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/profile_text.h"
-#include "export/texture_file.h"
+#include "formats/profile_text.h"
+#include "formats/texture_file.h"
 #include "geometry/texture.h"
 
 namespace korvel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/profile_text.h"
+#include "formats/profile_text.h"
 #include "geometry/texture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <exception>
 
-#include "export/texture_file.h"
+#include "formats/texture_file.h"
 #include "geometry/numeric.h"
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"

@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "cli/profile_text.h"
+#include "formats/profile_text.h"
 #include "geometry/texture.h"
-#include "tests/export/bmp_bytes.h"
+#include "tests/formats/bmp_bytes.h"
 
 namespace korvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/texture_file.h"
+#include "formats/texture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "geometry/texture.h"
-#include "tests/export/bmp_bytes.h"
+#include "tests/formats/bmp_bytes.h"
 
 namespace korvel {
 namespace {

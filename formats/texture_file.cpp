@@ -1,4 +1,4 @@
-#include "export/texture_file.h"
+#include "formats/texture_file.h"
 
 #include <QBuffer>
 #include <QFileInfo>

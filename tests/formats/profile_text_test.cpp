@@ -1,4 +1,4 @@
-#include "cli/profile_text.h"
+#include "formats/profile_text.h"
 
 #include <gtest/gtest.h>
 
