@@ -3,10 +3,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace korvel {
 namespace {
@@ -18,10 +14,6 @@ bool NameTaken(const QDir& dir, const QString& name) {
   const QFileInfo info(dir.filePath(name));
   // A dangling symlink does not "exist", but writing through it would still land somewhere.
   return info.exists() || info.isSymLink();
-}
-
-SaveOutcome Failure(const QString& path, const QString& reason) {
-  return SaveOutcome{false, path, QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), reason)};
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ QImage TextureImage(const Texture& texture) {
 }
 
 SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
-  if (image.isNull()) return Failure(path, QStringLiteral("the image is empty"));
+  if (image.isNull()) return SaveFailure(path, QStringLiteral("the image is empty"));
   // Qt writes RGB32 as 24 bits per pixel, BI_RGB, bottom-up; other formats could come out indexed or with alpha.
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
 
@@ -66,26 +58,9 @@ SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "bmp");
-  if (!writer.write(rgb)) return Failure(path, writer.errorString());
+  if (!writer.write(rgb)) return SaveFailure(path, writer.errorString());
 
-  QSaveFile file(path);
-  // Unbuffered and checked: after a short buffered write (disk full) Qt 6.4's commit() misses the flush
-  // error and renames the truncated file into place.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failure(path, file.errorString());
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return Failure(path, reason);
-  }
-  // commit() syncs too but ignores a failure; a file system that reports lost data only here must not win.
-  if (::fsync(file.handle()) != 0 && errno != EINVAL) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    file.cancelWriting();
-    return Failure(path, reason);
-  }
-  // commit() renames; if that fails the temporary file is removed and the old file stays.
-  if (!file.commit()) return Failure(path, file.errorString());
-  return SaveOutcome{true, path, QString()};
+  return WriteFileAtomically(bytes, path);
 }
 
 SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now) {

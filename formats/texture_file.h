@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include "formats/atomic_file.h"
 #include "geometry/texture.h"
 
 namespace korvel {
@@ -19,14 +20,6 @@ QString FreeTextureFileName(const QDir& dir, const QDateTime& now);
 
 // The texture as an opaque RGB32 image, row 0 on top.
 QImage TextureImage(const Texture& texture);
-
-// Path is the file written, or the one that could not be; on failure Message names it and says why,
-// and nothing was written.
-struct SaveOutcome {
-  bool Ok = false;
-  QString Path;
-  QString Message;
-};
 
 // Writes image to path as an uncompressed 24-bit BMP. The file appears complete or not at all;
 // an existing writable file at path is replaced only by a complete new one, a read-only one is kept.
