@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/formats/edge_profile.h"
 #include "tests/geometry/printers.h"
 
 namespace korvel {
@@ -13,14 +14,7 @@ namespace {
 
 using Points = std::vector<ProfilePoint>;
 
-// count points that visit X 0 and 127 and Y 0 and 255, the rest spread over the canvas.
-Points EdgeProfile(int count) {
-  const ProfilePoint corners[] = {{0, 255}, {127, 0}, {127, 255}, {0, 0}};
-  Points profile;
-  for (int i = 0; i < count; ++i)
-    profile.push_back(i < 4 ? corners[i] : ProfilePoint{static_cast<int16_t>((i * 37) % 128), static_cast<int16_t>((i * 71) % 256)});
-  return profile;
-}
+using testing::EdgeProfile;
 
 PositionMapResult Read(const Texture& texture) { return ProfileFromPositionMap(texture.Width, texture.Height, texture.Pixels); }
 

@@ -11,6 +11,7 @@
 
 #include "formats/texture_file.h"
 #include "geometry/texture.h"
+#include "tests/formats/edge_profile.h"
 #include "tests/geometry/printers.h"
 
 namespace korvel {
@@ -18,13 +19,7 @@ namespace {
 
 using Points = std::vector<ProfilePoint>;
 
-Points EdgeProfile(int count) {
-  const ProfilePoint corners[] = {{127, 255}, {0, 0}, {0, 255}, {127, 0}};
-  Points profile;
-  for (int i = 0; i < count; ++i)
-    profile.push_back(i < 4 ? corners[i] : ProfilePoint{static_cast<int16_t>((i * 29) % 128), static_cast<int16_t>((i * 83) % 256)});
-  return profile;
-}
+using testing::EdgeProfile;
 
 QImage TextureOf(const Points& profile) { return TextureImage(PositionMap(profile)); }
 
