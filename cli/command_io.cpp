@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "formats/profile_text.h"
+#include "formats/profile_document.h"
 
 namespace korvel {
 namespace {
@@ -21,9 +21,11 @@ QString ArgumentPath(const std::string& argument) {
   return QFile::decodeName(QByteArray(argument.data(), static_cast<qsizetype>(argument.size())));
 }
 
+QString InputName(const QString& path) { return path == QStringLiteral("-") ? QStringLiteral("standard input") : path; }
+
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path) {
   const bool standardInput = path == QStringLiteral("-");
-  const QString name = standardInput ? QStringLiteral("standard input") : path;
+  const QString name = InputName(path);
   if (!standardInput && QFileInfo(path).isDir()) {
     PrintError(name + QStringLiteral(": is a directory"));
     return std::nullopt;
@@ -43,7 +45,7 @@ std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path
     PrintError(name + QStringLiteral(": larger than 1 MiB, not a profile"));
     return std::nullopt;
   }
-  ProfileTextResult profile = ParseProfileText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  ProfileTextResult profile = ParseProfileDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!profile.Ok()) {
     const QString where = profile.Error->Line == 0 ? name : QStringLiteral("%1:%2").arg(name).arg(profile.Error->Line);
     PrintError(where + QStringLiteral(": ") + QString::fromStdString(profile.Error->Message));

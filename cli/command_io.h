@@ -20,8 +20,11 @@ void PrintError(const QString& message);
 // A path from the command line, in the file system's encoding.
 QString ArgumentPath(const std::string& argument);
 
-// The points of the profile at path ("-" is standard input), or nullopt after one line on stderr
-// naming the input and what is wrong with it.
+// How messages name an input: its path, or "standard input" for "-".
+QString InputName(const QString& path);
+
+// The points of the profile document at path ("-" is standard input), 1 to 64 of them, or nullopt after
+// one line on stderr naming the input and what is wrong with it.
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path);
 
 }  // namespace korvel

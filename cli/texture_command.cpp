@@ -9,6 +9,7 @@
 
 #include "cli/command_io.h"
 #include "formats/export_formats.h"
+#include "geometry/resample.h"
 
 namespace korvel {
 namespace {
@@ -19,6 +20,7 @@ struct TextureOptions {
   std::string OutputDir;
   std::string Format;
   bool Sidecar = false;
+  bool Resample = false;
 };
 
 std::vector<std::string> TextureFormatNames() {
@@ -69,8 +71,17 @@ int RunTexture(const TextureOptions& options) {
   int exitCode = kExitOk;
   for (const std::string& argument : options.Profiles) {
     const QString profile = ArgumentPath(argument);
-    const std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
+    std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
+    if (points && options.Resample) {
+      points = ResampleToValidCount(*points);
+      if (!points) PrintError(InputName(profile) + QStringLiteral(": a profile of one point cannot be resampled"));
+    }
     if (!points) {
+      exitCode = kExitFailed;
+      continue;
+    }
+    if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()))) {
+      PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
       exitCode = kExitFailed;
       continue;
     }
@@ -96,6 +107,8 @@ void AddTextureCommand(CLI::App& app, int& exitCode) {
   command->add_option("--format", options->Format, "Format; default: the output's extension (bmp with -O)")
       ->check(CLI::IsMember(TextureFormatNames()));
   command->add_flag("--sidecar", options->Sidecar, "Also write OUT.json, which says how to decode the texture");
+  command->add_flag("--resample", options->Resample,
+                    "Resample each profile along its length to the next count a texture can hold (2, 4, ... 64)");
   command->callback([options, &exitCode] { exitCode = RunTexture(*options); });
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "formats/profile_text.h"
+#include "geometry/resample.h"
 #include "geometry/texture.h"
 #include "tests/formats/bmp_bytes.h"
 
@@ -101,7 +102,8 @@ TEST_F(KorvelCommandTest, BadProfilesExitWithTheLineAndWriteNothing) {
       {"1 2\n\n3,4\n", "korvel: p.txt:3: expected two integers \"X Y\"\n"},
       {"1 2\n3 four\n", "korvel: p.txt:2: Y is not an integer\n"},
       {"1 2\n3 4\n5 6\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
-      {"", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+      {"1 2\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+      {"", "korvel: p.txt: no points\n"},
   };
   for (const BadProfile& c : cases) {
     SCOPED_TRACE(c.Content);
@@ -266,6 +268,23 @@ TEST_F(KorvelCommandTest, FormatComesFromTheExtensionOrFormatOption) {
   EXPECT_EQ(Read(QStringLiteral("b.PNG")).at(24), 8);
   EXPECT_EQ(Read(QStringLiteral("c.png")).at(24), 16);
   EXPECT_FALSE(Entries().contains(QStringLiteral("a.bmp.json"))) << "a sidecar only when asked for";
+}
+
+TEST_F(KorvelCommandTest, ResampleMakesAnyCountATexture) {
+  const std::vector<ProfilePoint> drawn{{0, 10}, {60, 100}, {20, 250}};
+  WriteFile(QStringLiteral("three.txt"), "0 10\n60 100\n20 250\n");
+  WriteFile(QStringLiteral("one.txt"), "5 5\n");
+  const Finished run = Korvel(Args({"texture", "three.txt", "--resample", "-o", "three.bmp"}));
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  const testing::BmpFile bmp = testing::ReadBmp(dir_.filePath(QStringLiteral("three.bmp")).toStdString());
+  ASSERT_TRUE(bmp.Decoded);
+  EXPECT_EQ(bmp.Height, 4);
+  EXPECT_EQ(bmp.Pixels, PositionMap(*ResampleToValidCount(drawn)).Pixels);
+
+  const Finished one = Korvel(Args({"texture", "one.txt", "--resample", "-o", "one.bmp"}));
+  EXPECT_EQ(one.ExitCode, 1);
+  EXPECT_EQ(one.Stderr, QStringLiteral("korvel: one.txt: a profile of one point cannot be resampled\n"));
+  EXPECT_FALSE(Entries().contains(QStringLiteral("one.bmp")));
 }
 
 TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
