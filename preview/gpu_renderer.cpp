@@ -1,0 +1,128 @@
+#include "preview/gpu_renderer.h"
+
+#include <QFile>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLVertexArrayObject>
+
+#include "preview/lighting.h"
+#include "preview/surface_mesh.h"
+
+namespace korvel {
+namespace {
+
+QSurfaceFormat CoreFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  return format;
+}
+
+QByteArray ShaderSource(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+struct GpuRenderer::Gl {
+  QOffscreenSurface Surface;
+  QOpenGLContext Context;
+  QOpenGLShaderProgram Program;
+  QOpenGLVertexArrayObject NoAttributes;  // empty, but a core-profile draw needs one bound
+  GLuint Map = 0;
+  std::unique_ptr<QOpenGLFramebufferObject> Target;
+
+  // GL objects go while their context is current, before the context itself.
+  ~Gl() {
+    if (!Context.isValid() || !Context.makeCurrent(&Surface)) return;
+    Target.reset();
+    if (Map != 0) Context.extraFunctions()->glDeleteTextures(1, &Map);
+    NoAttributes.destroy();
+    Program.removeAllShaders();
+    Context.doneCurrent();
+  }
+
+  bool Build() {
+    if (!Program.addShaderFromSourceCode(QOpenGLShader::Vertex, ShaderSource(":/shaders/position_map.vert")) ||
+        !Program.addShaderFromSourceCode(QOpenGLShader::Fragment, ShaderSource(":/shaders/surface.frag")) ||
+        !Program.link() || !NoAttributes.create())
+      return false;
+    QOpenGLExtraFunctions* gl = Context.extraFunctions();
+    gl->glGenTextures(1, &Map);
+    gl->glBindTexture(GL_TEXTURE_2D, Map);
+    // The default minifying filter wants mipmaps; without them texelFetch would read 0 everywhere.
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+  }
+};
+
+GpuRenderer::GpuRenderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
+GpuRenderer::~GpuRenderer() = default;
+
+std::unique_ptr<GpuRenderer> GpuRenderer::Create() {
+  auto gl = std::make_unique<Gl>();
+  gl->Context.setFormat(CoreFormat());
+  if (!gl->Context.create() || gl->Context.isOpenGLES() || gl->Context.format().version() < qMakePair(3, 3))
+    return nullptr;
+  gl->Surface.setFormat(gl->Context.format());
+  gl->Surface.create();
+  if (!gl->Surface.isValid() || !gl->Context.makeCurrent(&gl->Surface)) return nullptr;
+  const bool built = gl->Build();
+  gl->Context.doneCurrent();
+  if (!built) return nullptr;
+  return std::unique_ptr<GpuRenderer>(new GpuRenderer(std::move(gl)));
+}
+
+QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size) {
+  Gl& gl = *gl_;
+  if (size.isEmpty() || !gl.Context.makeCurrent(&gl.Surface)) {
+    QImage background(size, QImage::Format_RGB32);
+    background.fill(PixelOf(kBackgroundColour));
+    return background;
+  }
+  QOpenGLExtraFunctions* f = gl.Context.extraFunctions();
+  if (!gl.Target || gl.Target->size() != size)
+    gl.Target = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::Depth);
+  gl.Target->bind();
+  f->glViewport(0, 0, size.width(), size.height());
+  f->glClearColor(kBackgroundColour.x(), kBackgroundColour.y(), kBackgroundColour.z(), 1.0f);
+  f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const int vertices = SurfaceVertexCount(map.Height);
+  if (vertices > 0) {
+    f->glActiveTexture(GL_TEXTURE0);
+    f->glBindTexture(GL_TEXTURE_2D, gl.Map);
+    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of packed 3-byte texels
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, map.Width, map.Height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                    map.Pixels.data());
+    f->glEnable(GL_DEPTH_TEST);
+    f->glDisable(GL_CULL_FACE);  // two-sided: the inside of an open vessel shows
+
+    const Camera camera = CameraFor(view, size);
+    gl.Program.bind();
+    gl.Program.setUniformValue("positionMap", 0);
+    gl.Program.setUniformValue("modelViewProjection", camera.ViewProjection);
+    gl.Program.setUniformValue("eyePosition", camera.Eye);
+    gl.Program.setUniformValue("towardLight", kTowardLight);
+    gl.Program.setUniformValue("lightColour", kLightColour);
+    gl.Program.setUniformValue("ambientColour", kAmbientColour);
+    gl.Program.setUniformValue("surfaceColour", kSurfaceColour);
+    gl.NoAttributes.bind();
+    f->glDrawArrays(GL_TRIANGLES, 0, vertices);
+    gl.NoAttributes.release();
+    gl.Program.release();
+  }
+
+  QImage picture = gl.Target->toImage().convertToFormat(QImage::Format_RGB32);
+  gl.Target->release();
+  gl.Context.doneCurrent();
+  return picture;
+}
+
+}  // namespace korvel

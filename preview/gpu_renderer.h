@@ -1,0 +1,27 @@
+#pragma once
+// The GPU render path: the position map's own vertex shader (preview/shaders/) on an offscreen OpenGL
+// context, drawing into a framebuffer object that is read back into the picture.
+
+#include <memory>
+
+#include "preview/surface_renderer.h"
+
+namespace korvel {
+
+class GpuRenderer final : public SurfaceRenderer {
+ public:
+  // Null where no OpenGL 3.3 core context can be made (no display, no driver), or the shaders do not
+  // build on it: the CPU path draws then.
+  static std::unique_ptr<GpuRenderer> Create();
+  ~GpuRenderer() override;
+
+  QImage Render(const Texture& map, const OrbitView& view, QSize size) override;
+  QString Name() const override { return QStringLiteral("GPU"); }
+
+ private:
+  struct Gl;
+  explicit GpuRenderer(std::unique_ptr<Gl> gl);
+  std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace korvel
