@@ -62,6 +62,18 @@ struct GpuRenderer::Gl {
   }
 };
 
+void SetSceneUniforms(QOpenGLShaderProgram& program, const Camera& camera) {
+  program.setUniformValue("positionMap", 0);  // texture unit 0
+  program.setUniformValue("modelViewProjection", camera.ViewProjection);
+  program.setUniformValue("eyePosition", camera.Eye);
+  program.setUniformValue("towardKeyLight", kTowardKeyLight);
+  program.setUniformValue("towardFillLight", kTowardFillLight);
+  program.setUniformValue("keyLightColour", kKeyLightColour);
+  program.setUniformValue("fillLightColour", kFillLightColour);
+  program.setUniformValue("ambientColour", kAmbientColour);
+  program.setUniformValue("surfaceColour", kSurfaceColour);
+}
+
 GpuRenderer::GpuRenderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
 GpuRenderer::~GpuRenderer() = default;
 
@@ -98,31 +110,27 @@ QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size
   if (vertices > 0) {
     f->glActiveTexture(GL_TEXTURE0);
     f->glBindTexture(GL_TEXTURE_2D, gl.Map);
-    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of packed 3-byte texels
+    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // texels are packed 3-byte records
     f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, map.Width, map.Height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                     map.Pixels.data());
     f->glEnable(GL_DEPTH_TEST);
     f->glDisable(GL_CULL_FACE);  // two-sided: the inside of an open vessel shows
 
-    const Camera camera = CameraFor(view, size);
     gl.Program.bind();
-    gl.Program.setUniformValue("positionMap", 0);
-    gl.Program.setUniformValue("modelViewProjection", camera.ViewProjection);
-    gl.Program.setUniformValue("eyePosition", camera.Eye);
-    gl.Program.setUniformValue("towardLight", kTowardLight);
-    gl.Program.setUniformValue("lightColour", kLightColour);
-    gl.Program.setUniformValue("ambientColour", kAmbientColour);
-    gl.Program.setUniformValue("surfaceColour", kSurfaceColour);
+    SetSceneUniforms(gl.Program, CameraFor(view, size));
     gl.NoAttributes.bind();
     f->glDrawArrays(GL_TRIANGLES, 0, vertices);
     gl.NoAttributes.release();
     gl.Program.release();
   }
 
-  QImage picture = gl.Target->toImage().convertToFormat(QImage::Format_RGB32);
+  // Read straight into the picture's layout (BGRA bytes are RGB32 pixels here); GL's rows run bottom-up.
+  QImage picture(size, QImage::Format_RGB32);
+  f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  f->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, picture.bits());
   gl.Target->release();
   gl.Context.doneCurrent();
-  return picture;
+  return std::move(picture).mirrored(false, true);
 }
 
 }  // namespace korvel

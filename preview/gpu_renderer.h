@@ -6,7 +6,13 @@
 
 #include "preview/surface_renderer.h"
 
+class QOpenGLShaderProgram;
+
 namespace korvel {
+
+// Sets the uniforms of the preview's shaders (preview/shaders/): the map on texture unit 0, the camera
+// and lighting.h's lights. The program must be bound.
+void SetSceneUniforms(QOpenGLShaderProgram& program, const Camera& camera);
 
 class GpuRenderer final : public SurfaceRenderer {
  public:

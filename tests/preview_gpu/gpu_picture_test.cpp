@@ -32,7 +32,10 @@ namespace {
 constexpr int kChannelTolerance = 2;
 // Pixels that may differ: where the rasterisers disagree about a pixel centre right on an edge of the
 // silhouette, or about which of two nearly equal depths is in front.
-constexpr double kMaxDifferingShare = 0.005;
+constexpr double kMaxDifferingShare = 0.001;
+// Where a profile doubles back on itself, two surfaces coincide and every pixel there is a depth tie
+// that each path breaks its own way.
+constexpr double kMaxDifferingShareOnCoincidentSurfaces = 0.01;
 
 bool Differs(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) > kChannelTolerance || std::abs(qGreen(a) - qGreen(b)) > kChannelTolerance ||
@@ -66,6 +69,7 @@ struct PictureCase {
   std::vector<ProfilePoint> Profile;  // in drawing order, canvas pixels
   OrbitView View;
   QSize Size;
+  double MaxDifferingShare = kMaxDifferingShare;
 };
 
 const std::vector<PictureCase>& Cases() {
@@ -78,7 +82,7 @@ const std::vector<PictureCase>& Cases() {
       {"open bowl from above: the inside", {{0, 200}, {40, 195}, {70, 170}, {92, 118}}, {330, 65, 0.7f}, {481, 553}},
       {"64 points, close", Wavy64(), {45, 5, 0.45f}, {481, 553}},
       {"flat disc, repeated and doubled-back points", {{0, 128}, {100, 128}, {100, 128}, {60, 90}, {100, 128}},
-       {120, 40, 1}, {300, 500}},
+       {120, 40, 1}, {300, 500}, kMaxDifferingShareOnCoincidentSurfaces},
   };
   return cases;
 }
@@ -119,8 +123,8 @@ TEST_F(GpuPictureTest, AgreesWithTheCpuPicture) {
     std::printf("%-48s %11.3f%% %9.1f%%\n", c.Name, 100 * differing, 100 * surface);
     // Two empty pictures would agree too: the surface must fill a fair part of the picture.
     EXPECT_GT(surface, 0.05) << c.Name;
-    EXPECT_LE(differing, kMaxDifferingShare) << c.Name;
-    if (differing > kMaxDifferingShare || HasFailure()) {
+    EXPECT_LE(differing, c.MaxDifferingShare) << c.Name;
+    if (differing > c.MaxDifferingShare || HasFailure()) {
       const std::string stem = testing::TempDir() + "gpu_picture_" + std::to_string(&c - Cases().data());
       expected.save(QString::fromStdString(stem + "_cpu.png"));
       actual.save(QString::fromStdString(stem + "_gpu.png"));
@@ -179,15 +183,8 @@ TEST_F(GpuPictureTest, FloatMapShaderDrawsTheSamePicture) {
     gl->glClearColor(kBackgroundColour.x(), kBackgroundColour.y(), kBackgroundColour.z(), 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl->glEnable(GL_DEPTH_TEST);
-    const Camera camera = CameraFor(view, size);
     program.bind();
-    program.setUniformValue("positionMap", 0);
-    program.setUniformValue("modelViewProjection", camera.ViewProjection);
-    program.setUniformValue("eyePosition", camera.Eye);
-    program.setUniformValue("towardLight", kTowardLight);
-    program.setUniformValue("lightColour", kLightColour);
-    program.setUniformValue("ambientColour", kAmbientColour);
-    program.setUniformValue("surfaceColour", kSurfaceColour);
+    SetSceneUniforms(program, CameraFor(view, size));
     QOpenGLVertexArrayObject noAttributes;
     noAttributes.create();
     noAttributes.bind();
