@@ -33,13 +33,13 @@ for size in 48 128 256; do
 done
 echo "files: all there"
 
-version=$("$korvel" --version)
+version=$("$korvel" --version) || fail "korvel --version failed"
 [ "$version" = "korvel 1.0.2" ] || fail "korvel --version printed '$version'"
 echo "korvel --version: $version"
 
 printf '# KORVEL profile 1\n10 20\n127 255\n64 0\n0 128\n33 77\n100 5\n5 250\n90 140\n' > "$scratch/column.korvel"
-"$korvel" texture "$scratch/column.korvel" -o "$scratch/packaged.bmp"
-"$build/ui/korvel" texture "$scratch/column.korvel" -o "$scratch/built.bmp"
+"$korvel" texture "$scratch/column.korvel" -o "$scratch/packaged.bmp" || fail "the packaged korvel texture failed"
+"$build/ui/korvel" texture "$scratch/column.korvel" -o "$scratch/built.bmp" || fail "the build tree's korvel texture failed"
 cmp "$scratch/packaged.bmp" "$scratch/built.bmp" || fail "the packaged korvel texture differs from the build tree's"
 echo "korvel texture: same bytes as the build tree's ($(stat -c %s "$scratch/built.bmp") bytes)"
 
@@ -60,7 +60,7 @@ echo "desktop-file-validate: no errors"
 # The file type as a desktop would register it: a database built from the system's types and ours.
 mkdir -p "$scratch/mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/korvel.xml" "$scratch/mime/packages/"
-update-mime-database "$scratch/mime"
+XDG_DATA_DIRS=$scratch update-mime-database "$scratch/mime"
 grep -qx "50:application/x-korvel-profile:\*\.korvel" "$scratch/mime/globs2" || fail "*.korvel is not registered"
 grep -qx "application/x-korvel-profile text/plain" "$scratch/mime/subclasses" || fail "profiles are not text"
 echo "shared-mime-info: *.korvel is application/x-korvel-profile, a kind of text/plain"
@@ -68,7 +68,8 @@ echo "shared-mime-info: *.korvel is application/x-korvel-profile, a kind of text
 lintian --fail-on error --display-info "$deb" > "$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt"; fail "lintian found errors"; }
 echo "lintian: no errors"; sed 's/^/  /' "$scratch/lintian.txt"
 
-# The editor from the package on a fresh X server: its window must appear at its size and show something.
+# The editor from the package on a fresh X server: its window must appear at its size and show something
+# (the screenshot stays as BUILD_DIR/package-editor.png).
 # Xvfb picks a free display itself and writes its number once it accepts clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -95,6 +96,7 @@ x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info") y=$(awk '/Absolute u
 # 13020 x 8535 twips at 15 twips a pixel.
 [ "${width}x${height}" = "868x569" ] || fail "the editor's window is ${width}x${height}, not 868x569"
 import -window root "$scratch/screen.png"
+cp "$scratch/screen.png" "$build/package-editor.png"  # for a person to look at
 shot=$(convert "$scratch/screen.png" -crop "${width}x${height}+${x}+${y}" +repage -format '%wx%h %[fx:standard_deviation]' info:)
 read -r shot_size shot_spread <<<"$shot"
 [ "$shot_size" = "868x569" ] || fail "the screenshot of the window is $shot_size"
