@@ -50,7 +50,7 @@ for name in $subcommands; do
   grep -q "^\.SS \"korvel $name\"" <<<"$manual" || fail "the manual page has no section for korvel $name"
 done
 for section in "KEYBOARD SHORTCUTS" "EXIT STATUS" "FILES"; do
-  grep -q "^\.SH \"$section\"" <<<"$manual" || fail "the manual page has no $section section"
+  grep -Eq "^\.SH \"?$section\"?$" <<<"$manual" || fail "the manual page has no $section section"
 done
 echo "manual page: sections for" $subcommands
 
