@@ -93,15 +93,19 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create() {
 
 QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size) {
   Gl& gl = *gl_;
+  QImage picture(size, QImage::Format_RGB32);
   if (size.isEmpty() || !gl.Context.makeCurrent(&gl.Surface)) {
-    QImage background(size, QImage::Format_RGB32);
-    background.fill(PixelOf(kBackgroundColour));
-    return background;
+    picture.fill(PixelOf(kBackgroundColour));
+    return picture;
   }
   QOpenGLExtraFunctions* f = gl.Context.extraFunctions();
   if (!gl.Target || gl.Target->size() != size)
     gl.Target = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::Depth);
-  gl.Target->bind();
+  if (!gl.Target->bind()) {  // larger than the driver can draw
+    gl.Context.doneCurrent();
+    picture.fill(PixelOf(kBackgroundColour));
+    return picture;
+  }
   f->glViewport(0, 0, size.width(), size.height());
   f->glClearColor(kBackgroundColour.x(), kBackgroundColour.y(), kBackgroundColour.z(), 1.0f);
   f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -124,10 +128,9 @@ QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size
     gl.Program.release();
   }
 
-  // Read straight into the picture's layout (BGRA bytes are RGB32 pixels here); GL's rows run bottom-up.
-  QImage picture(size, QImage::Format_RGB32);
+  // Read straight into the picture as 0xAARRGGBB words, its own pixel layout; GL's rows run bottom-up.
   f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  f->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, picture.bits());
+  f->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, picture.bits());
   gl.Target->release();
   gl.Context.doneCurrent();
   return std::move(picture).mirrored(false, true);
