@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command_io.h"
+#include "cli/profile_command.h"
 #include "cli/texture_command.h"
 
 namespace korvel {
@@ -36,6 +37,7 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor) {
 
   int exitCode = kExitOk;
   AddTextureCommand(app, exitCode);
+  AddProfileCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);
