@@ -56,6 +56,7 @@ void Form1::InsertAtPress(QPointF position, bool onAxis) {
 
 void Form1::ClearSelection() {
   Run([&] {
+    if (module_.Profile.SelectedPoint == 0) return;
     module_.Profile.SelectedPoint = 0;
     PowerDraw();
     EnableSelectionControls(false);

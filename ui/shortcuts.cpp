@@ -40,6 +40,9 @@ void InstallShortcuts(Form1& form) {
   AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_Z), editing([window] { window->Undo(); }));
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
     AddShortcut(form, keys, editing([window] { window->Redo(); }));
+  // Opening and saving a document also work from the about panel; an opened file hides it.
+  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_O), [window] { window->OpenWithDialog(); });
+  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [window] { window->SaveProfileWithDialog(); });
   AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_S), editing([window] { window->SaveTextureIfEnabled(); }));
   AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_R), editing([window] { window->ResampleToValidSize(); }));
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)})
@@ -51,7 +54,8 @@ void InstallShortcuts(Form1& form) {
   AddToToolTip(form.Picture2, QStringLiteral("Shift+click: insert after the selected point\n"
                                              "Ctrl+click: add on the axis\n"
                                              "Ctrl+Z: undo, Ctrl+Y or Ctrl+Shift+Z: redo\n"
-                                             "Esc: nothing selected, Ctrl+R: resample to 2, 4, 8, ... points"));
+                                             "Esc: nothing selected, Ctrl+R: resample to 2, 4, 8, ... points\n"
+                                             "Ctrl+O: open a profile or texture, Ctrl+Shift+S: save the profile"));
   AddToToolTip(form.Command1, QStringLiteral("Alt+Up"));
   AddToToolTip(form.Command2, QStringLiteral("Alt+Down"));
   AddToToolTip(form.Command3, QStringLiteral("Delete or Backspace"));

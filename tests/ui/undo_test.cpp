@@ -161,6 +161,32 @@ class UndoTest : public QObject {
     VERIFY_VIEWS(editor);
   }
 
+  // Resampling is one step; a valid count is left alone and a single point cannot be resampled.
+  void ResampleIsOneUndoableStep() {
+    Editor editor;
+    korvel::Form1& form = *editor.form;
+    editor.Press(40, 10);
+    form.ResampleToValidSize();
+    QCOMPARE(editor.beeps, 1);
+    const Profile five{{40, 10}, {60, 50}, {20, 90}, {90, 160}, {30, 250}};
+    for (size_t i = 1; i < five.size(); ++i) editor.Press(five[i].X, five[i].Y);
+    editor.Choose(2);
+    editor.Key(form.List1, Qt::Key_R, Qt::ControlModifier);
+    const Profile resampled = editor.Points();
+    QCOMPARE(resampled.size(), size_t(8));
+    QCOMPARE(resampled.front(), five.front());
+    QCOMPARE(resampled.back(), five.back());
+    VERIFY_VIEWS(editor);
+    QVERIFY(form.Command4->isEnabled());
+    const size_t steps = form.EditHistory().UndoSteps();
+    form.ResampleToValidSize();
+    QCOMPARE(editor.Points(), resampled);
+    QCOMPARE(form.EditHistory().UndoSteps(), steps);
+    form.Undo();
+    QCOMPARE(editor.Points(), five);
+    VERIFY_VIEWS(editor);
+  }
+
   void NothingToUndoOrRedoChangesNothing() {
     Editor editor;
     editor.AddPoints({{10, 20}, {30, 40}});
