@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "formats/profile_file.h"
+
 namespace korvel {
 
 void Document::SetFile(const QString& path, const ProfileSnapshot& profile) {
@@ -16,7 +18,7 @@ QString Document::WindowTitle(const QString& base, const ProfileSnapshot& profil
 }
 
 QString Document::SuggestedProfilePath(const QString& directory) const {
-  const QString extension = QLatin1Char('.') + QString::fromLatin1(kProfileExtension);
+  const QString extension = QLatin1Char('.') + QString::fromLatin1(kProfileDocumentExtension);
   if (!HasFile()) return QDir(directory).filePath(QStringLiteral("profile") + extension);
   const QFileInfo file(path_);
   return file.dir().filePath(file.completeBaseName() + extension);

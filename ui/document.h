@@ -7,8 +7,6 @@
 
 namespace korvel {
 
-inline constexpr const char* kProfileExtension = "korvel";
-
 class Document {
  public:
   // After a file was opened or the profile saved to it: the profile as that file holds it.

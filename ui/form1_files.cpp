@@ -14,7 +14,7 @@ bool Form1::OpenFile(const QString& path) {
   Run([&] {
     const auto read = OpenProfileFile(path);
     if (!read.Ok()) {
-      ShowWarning(windowTitle(), read.Error);
+      ShowWarning(windowTitle(), read.Message);
       return;
     }
     ProfileSnapshot profile;

@@ -159,10 +159,10 @@ class DocumentTest : public QObject {
   void BadFileChangesNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("malformed line") << QByteArray("10 20\n30 forty\n") << QStringLiteral("2");
-    QTest::newRow("X beyond 127") << QByteArray("10 20\n128 5\n") << QStringLiteral("2");
-    QTest::newRow("Y beyond 255") << QByteArray("# KORVEL profile 1\n10 256\n") << QStringLiteral("2");
-    QTest::newRow("negative") << QByteArray("-1 5\n") << QStringLiteral("1");
+    QTest::newRow("malformed line") << QByteArray("10 20\n30 forty\n") << QStringLiteral("line 2");
+    QTest::newRow("X beyond 127") << QByteArray("10 20\n128 5\n") << QStringLiteral("line 2");
+    QTest::newRow("Y beyond 255") << QByteArray("# KORVEL profile 1\n10 256\n") << QStringLiteral("line 2");
+    QTest::newRow("negative") << QByteArray("-1 5\n") << QStringLiteral("line 1");
     QByteArray tooMany;
     for (int i = 0; i < 65; ++i) tooMany += QByteArray::number(i) + " 1\n";
     QTest::newRow("65 points") << tooMany << QString();
@@ -191,6 +191,51 @@ class DocumentTest : public QObject {
     QVERIFY(editor.SelectionControlsEnabled());
     QCOMPARE(form.EditHistory().UndoSteps(), steps);
     QCOMPARE(form.windowTitle(), kTitle);
+  }
+
+  // The texture saved by Ctrl+S opens again as the profile it was made from, selected nothing, one step.
+  void SavedTextureOpensAsItsProfile() {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    Editor editor;
+    korvel::Form1& form = *editor.form;
+    editor.AddPoints({{0, 3}, {127, 40}, {64, 128}, {20, 254}, {90, 255}});
+    editor.Key(form.Picture2, Qt::Key_R, Qt::ControlModifier);
+    const Profile resampled = editor.Points();
+    QCOMPARE(resampled.size(), size_t(8));
+    editor.Key(form.Picture2, Qt::Key_S, Qt::ControlModifier);
+    const QStringList saved = QDir(dir.path()).entryList(QDir::Files);
+    QDir::setCurrent(previous);
+    QCOMPARE(saved.size(), 1);
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    editor.AddPoints({{1, 1}});
+    editor.Choose(0);
+    form.ChooseFileToOpen = [&](const QString&) { return dir.filePath(saved.first()); };
+    editor.Key(form.List1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(editor.warnings, QStringList());
+    QCOMPARE(editor.Points(), resampled);
+    QCOMPARE(editor.Store().SelectedPoint, int16_t(0));
+    QVERIFY(editor.SelectionControlsDisabled());
+    QCOMPARE(form.windowTitle(), kTitle + QStringLiteral(" - ") + saved.first());
+    form.Undo();
+    QCOMPARE(editor.Points(), (Profile{{1, 1}}));
+  }
+
+  // An image that is not a position map is refused, never guessed at.
+  void ImageThatIsNotATextureIsRefused() {
+    QTemporaryDir dir;
+    QImage photo(64, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 64; ++x) photo.setPixel(x, y, qRgb(x * 4, y * 60, 255 - x));
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(photo.save(path, "PNG"));
+    Editor editor;
+    editor.AddPoints({{10, 20}, {30, 40}});
+    QVERIFY(!editor.form->OpenFile(path));
+    QCOMPARE(editor.warnings.size(), 1);
+    QVERIFY2(editor.warnings.first().contains(QStringLiteral("photo.png")), qPrintable(editor.warnings.first()));
+    QCOMPARE(editor.Points(), (Profile{{10, 20}, {30, 40}}));
   }
 
   void MissingFileIsReportedByName() {
