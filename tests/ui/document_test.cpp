@@ -13,11 +13,10 @@
 
 using korvel::ProfilePoint;
 using korvel::test::Editor;
+using korvel::test::Profile;
 using korvel::test::kRed;
 
 namespace {
-
-using Profile = std::vector<ProfilePoint>;
 
 const QString kTitle = QStringLiteral("KORVEL 1.0.2");
 

@@ -24,6 +24,9 @@ inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 inline constexpr QRgb kYellow = qRgb(255, 255, 0);
 inline constexpr QRgb kRed = qRgb(255, 0, 0);
 
+// A profile's points in order.
+using Profile = std::vector<ProfilePoint>;
+
 struct Editor {
   Module1 module;
   std::unique_ptr<Form1> form;
@@ -53,7 +56,7 @@ struct Editor {
     QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
   }
 
-  std::vector<ProfilePoint> Points() {
+  Profile Points() {
     const auto points = ProfilePoints(module.Profile);
     return {points.begin(), points.end()};
   }

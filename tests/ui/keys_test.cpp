@@ -11,11 +11,10 @@
 using korvel::ProfilePoint;
 using korvel::test::CirclePixels;
 using korvel::test::Editor;
+using korvel::test::Profile;
 using korvel::test::kRed;
 
 namespace {
-
-using Profile = std::vector<ProfilePoint>;
 
 const Profile kFour{{10, 20}, {30, 40}, {50, 60}, {70, 80}};
 

@@ -8,12 +8,11 @@
 
 using korvel::ProfilePoint;
 using korvel::test::Editor;
+using korvel::test::Profile;
 using korvel::test::kRed;
 using korvel::test::kYellow;
 
 namespace {
-
-using Profile = std::vector<ProfilePoint>;
 
 // Every view shows the profile with nothing selected; empty when they do, else what is wrong.
 QString UnselectedViewsFault(Editor& editor) {
