@@ -1,0 +1,34 @@
+#pragma once
+// What every subcommand shares: its messages and how it reads profiles.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/profile.h"
+
+namespace korvel {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // an input could not be read or an output not written
+inline constexpr int kExitUsage = 2;
+
+// "korvel: MESSAGE" on stderr.
+void PrintError(const QString& message);
+
+// A path from the command line, in the file system's encoding.
+QString ArgumentPath(const std::string& argument);
+
+// How messages name an input: its path, or "standard input" for "-".
+QString InputName(const QString& path);
+
+// All of standard input (at most the size a profile file may have), or nullopt after one line on stderr.
+std::optional<QByteArray> ReadStandardInput();
+
+// The 1 to 64 points of the profile document or texture image at path ("-": a document on standard
+// input), or nullopt after one line on stderr naming the input and what is wrong with it.
+std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path);
+
+}  // namespace korvel
