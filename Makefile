@@ -50,10 +50,13 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
-# Speed and memory figures: the core, the redraw against its floor, and start-up against an empty window.
+# Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, and start-up against an empty window.
+# The preview's GPU frame draws with Mesa's software renderer on a private Xvfb.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
+	LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb scripts/with-xvfb $(BUILD)/bench/korvel_preview_bench
+	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)
 
 # Draws assets/about.jpg and the README's icon again from the generator.
@@ -61,13 +64,16 @@ about-picture: build
 	$(BUILD)/assets/korvel_about_picture assets/about.jpg
 	$(BUILD)/assets/korvel_about_picture --icon 128 docs/korvel-icon.png
 
-# Fuzz the profile reader for FUZZ_SECONDS; new inputs stay in the build tree.
+# Fuzz each reader for FUZZ_SECONDS; new inputs stay in the build tree.
 FUZZ_SECONDS ?= 300
+FUZZ_TARGETS := profile_text profile_document position_map
 fuzz: test-fuzz
-	mkdir -p $(FUZZ_BUILD)/fuzz/corpus/profile_text
-	$(FUZZ_BUILD)/fuzz/fuzz_profile_text -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	  -dict=fuzz/profile_text.dict -artifact_prefix=$(FUZZ_BUILD)/fuzz/ \
-	  $(FUZZ_BUILD)/fuzz/corpus/profile_text fuzz/corpus/profile_text
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$target && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -dict=fuzz/$$target.dict -artifact_prefix=$(FUZZ_BUILD)/fuzz/ \
+	    $(FUZZ_BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
 # A million random profile-store operations; the seed is printed for replay (KORVEL_SOAK_SEED=...).
 soak: build
