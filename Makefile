@@ -54,6 +54,7 @@ test-fuzz: deps
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
+	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)
 
 # Draws assets/about.jpg and the README's icon again from the generator.
