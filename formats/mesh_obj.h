@@ -8,8 +8,7 @@
 
 namespace korvel {
 
-// Numbers as the shortest text that reads back to the same 32-bit float; v of "vt" counted from the
-// bottom row, as OBJ readers expect.
+// Numbers in fixed point with up to 7 decimals; v of "vt" counted from the bottom row, as OBJ readers expect.
 QByteArray ObjBytes(const Mesh& mesh);
 
 }  // namespace korvel

@@ -98,6 +98,13 @@ class Builder {
 
   Mesh Build() {
     if (profile_.size() < 2) return {};
+    // Sized once: growing these by doubling costs more than building them.
+    const size_t rings = profile_.size();
+    mesh_.Positions.reserve(rings * kColumns + 2);
+    mesh_.Normals.reserve(rings * kColumns + 2);
+    mesh_.TexCoords.reserve(rings * (kColumns + 1) + 2);
+    mesh_.Triangles.reserve((rings + 1) * 2 * kColumns);
+    rings_.reserve(rings);
     for (size_t i = 0; i < profile_.size(); ++i) rings_.push_back(AddRing(i));
     for (size_t i = 0; i + 1 < profile_.size(); ++i) AddBand(rings_[i], rings_[i + 1]);
     if (options_.Caps) {
