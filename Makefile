@@ -41,11 +41,14 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
-# Speed and memory figures: the core, the redraw against its floor, and start-up against an empty window.
+# Speed and memory figures: the core, the redraw against its floor, start-up against an empty window,
+# and the mesh against three.js (installs the three npm package into the build tree on first use).
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
 	python3 bench/startup/measure.py --build $(BUILD)
+	$(BUILD)/bench/korvel_mesh_bench
+	python3 bench/mesh_against_three.py --build $(BUILD)
 
 # Draws assets/about.jpg again from the generator.
 about-picture: build
