@@ -1,6 +1,8 @@
 // Creation of every control of the window, placed in twips.
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -71,6 +73,22 @@ QFrame* VerticalLine(QWidget* container, int x, int top, int bottom) {
   return line;
 }
 
+// The dialog face's stand-in is wider than the face: in it the note needs three lines and the last one
+// touches the button below. The stand-in's narrow cut keeps two lines; where even that is missing, a
+// smaller size does.
+QFont NoteFont(const QLabel& label) {
+  const QFont designed = label.font();
+  if (QFontInfo(designed).family() == designed.family()) return designed;
+  QFont font = WindowFont("Liberation Sans Narrow", designed.pointSizeF(), false);
+  const auto fits = [&] {
+    const QRect box = label.contentsRect();
+    const QRect text = QFontMetrics(font).boundingRect(box, Qt::TextWordWrap | label.alignment(), label.text());
+    return box.contains(text);
+  };
+  while (!fits() && font.pointSizeF() > 6.0) font.setPointSizeF(font.pointSizeF() - 0.25);
+  return font;
+}
+
 Canvas* PictureCanvas(QWidget* container, int left, int top, int width, int height) {
   auto* canvas = new Canvas(container);
   canvas->setFocusPolicy(Qt::StrongFocus);
@@ -94,11 +112,9 @@ void Form1::CreateControls() {
   Label2 = Label(this, "axe", 1560, 5040, 495, 255);
   Label3 = Label(this, "Draw the section here", 1680, 120, 2295, 255);
   Label3->setFont(WindowFont("MS Sans Serif", 8.25, true));
-  Label4 = Label(this, "", 1680, 7560, 2175, 495);
-  // The stand-in face needs three lines here; slightly closer lines keep the last one inside the box.
-  Label4->setTextFormat(Qt::RichText);
-  Label4->setText(QStringLiteral("<p style=\"line-height:80%\">%1</p>").arg(QString::fromLatin1(kBinarySizeMessage)));
+  Label4 = Label(this, kBinarySizeMessage, 1680, 7560, 2175, 495);
   Label4->setWordWrap(true);
+  Label4->setFont(NoteFont(*Label4));
 
   // Designed sizes; Form_Load sets both canvases' sizes in pixels.
   Picture1 = PictureCanvas(this, 2280, 6480, 1335, 1095);

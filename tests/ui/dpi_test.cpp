@@ -28,6 +28,12 @@ class DpiTest : public QObject {
     QCOMPARE(form.size(), QSize(1085, 711));
   }
 
+  void BinarySizeNoteFitsItsBox() {
+    Editor editor;
+    const QLabel& note = *editor.form->Label4;
+    QVERIFY(note.contentsRect().contains(korvel::test::WrappedTextRect(note)));
+  }
+
   void TextureRowsStayOnePixelEach() {
     Editor editor;
     editor.AddPoints({{10, 20}, {127, 255}, {64, 0}, {0, 128}});

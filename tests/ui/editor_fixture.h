@@ -1,6 +1,7 @@
 #pragma once
 // The real editor window, started as the program starts it, with its outside effects observed.
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -115,6 +116,12 @@ inline bool TextureCanvasMatchesCore(const Editor& editor, QString* why) {
     }
   }
   return true;
+}
+
+// Where a word-wrapped label's text lands, in the label's own coordinates.
+inline QRect WrappedTextRect(const QLabel& label) {
+  return QFontMetrics(label.font())
+      .boundingRect(label.contentsRect(), Qt::TextWordWrap | label.alignment(), label.text());
 }
 
 }  // namespace korvel::test

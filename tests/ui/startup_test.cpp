@@ -153,6 +153,20 @@ class StartupTest : public QObject {
     }
   }
 
+  // The stand-in face is wider than the dialog face; the note must still end above the Save Texture button.
+  void BinarySizeNoteFitsItsBox() {
+    Editor editor;
+    const QLabel& note = *editor.form->Label4;
+    QCOMPARE(note.text(), QString::fromLatin1(korvel::kBinarySizeMessage));
+    const QRect text = korvel::test::WrappedTextRect(note);
+    QVERIFY2(note.contentsRect().contains(text), qPrintable(QStringLiteral("text %1x%2 in a %3x%4 box")
+                                                               .arg(text.width()).arg(text.height())
+                                                               .arg(note.width()).arg(note.height())));
+    QVERIFY(note.mapToParent(text.bottomLeft()).y() < editor.form->Command4->geometry().top());
+    // Narrowed, not shrunk out of sight.
+    QVERIFY(note.font().pointSizeF() >= 7.0);
+  }
+
   void TabOrderFollowsTheDesign() {
     Editor editor(false);
     korvel::Form1& form = *editor.form;

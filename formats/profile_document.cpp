@@ -1,0 +1,130 @@
+#include "formats/profile_document.h"
+
+#include <charconv>
+#include <algorithm>
+#include <cstdint>
+
+namespace korvel {
+namespace {
+
+// Spelled out rather than isspace(): no locale, no surprises with bytes above 127.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+    // Three fields already make the line wrong; no need to split a huge line further.
+    if (fields.size() > 2) break;
+  }
+  return fields;
+}
+
+enum class Coordinate { Ok, NotInteger, OutOfRange };
+
+// An optional sign and decimal digits. Values too large for any integer type are simply out of range.
+Coordinate ReadCoordinate(std::string_view field, int low, int high, int16_t& value) {
+  std::string_view digits = field;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return Coordinate::NotInteger;
+  for (char c : digits)
+    if (!IsDigit(c)) return Coordinate::NotInteger;
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  // Anything longer than three digits is past 255 already; from_chars then never sees a huge number.
+  if (digits.size() > 3) return Coordinate::OutOfRange;
+  int magnitude = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  const int number = negative ? -magnitude : magnitude;
+  if (number < low || number > high) return Coordinate::OutOfRange;
+  value = static_cast<int16_t>(number);
+  return Coordinate::Ok;
+}
+
+ProfileTextResult Fail(std::size_t line, std::string message) {
+  return ProfileTextResult{{}, ProfileTextError{line, std::move(message)}};
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The version a "# KORVEL profile N" line names, capped so a long number cannot overflow; nothing when the
+// line is any other comment or text.
+std::optional<int> HeaderVersion(std::string_view line) {
+  constexpr std::string_view kPrefix = "KORVEL profile";
+  line = Trimmed(line);
+  if (line.empty() || line.front() != '#') return std::nullopt;
+  line = Trimmed(line.substr(1));
+  if (!line.starts_with(kPrefix)) return std::nullopt;
+  line.remove_prefix(kPrefix.size());
+  if (line.empty() || !IsBlank(line.front())) return std::nullopt;
+  line = Trimmed(line);
+  if (line.empty()) return std::nullopt;
+  int version = 0;
+  for (char c : line) {
+    if (!IsDigit(c)) return std::nullopt;
+    version = std::min(version * 10 + (c - '0'), 1000000);
+  }
+  return version;
+}
+
+}  // namespace
+
+std::string ProfileDocumentText(std::span<const ProfilePoint> points) {
+  std::string text = std::string(kProfileDocumentHeader) + "\n";
+  for (const ProfilePoint& p : points) text += std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
+  return text;
+}
+
+ProfileTextResult ParseProfileDocument(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  ProfileTextResult result;
+  std::size_t lineNumber = 0;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    ++lineNumber;
+    const std::size_t end = text.find('\n', position);
+    std::string_view line = text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+    position = end == std::string_view::npos ? text.size() : end + 1;
+
+    if (lineNumber == 1)
+      if (const std::optional<int> version = HeaderVersion(line); version && *version > kProfileDocumentVersion)
+        return Fail(1, "written in profile format " + std::to_string(*version) +
+                           ", newer than this KORVEL reads (format " + std::to_string(kProfileDocumentVersion) + ")");
+
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> fields = Fields(line);
+    if (fields.empty()) continue;
+    if (fields.size() != 2) return Fail(lineNumber, "expected two integers \"X Y\"");
+
+    ProfilePoint point;
+    switch (ReadCoordinate(fields[0], 0, 127, point.X)) {
+      case Coordinate::NotInteger: return Fail(lineNumber, "X is not an integer");
+      case Coordinate::OutOfRange: return Fail(lineNumber, "X must be 0 to 127");
+      case Coordinate::Ok: break;
+    }
+    switch (ReadCoordinate(fields[1], 0, 255, point.Y)) {
+      case Coordinate::NotInteger: return Fail(lineNumber, "Y is not an integer");
+      case Coordinate::OutOfRange: return Fail(lineNumber, "Y must be 0 to 255");
+      case Coordinate::Ok: break;
+    }
+    if (result.Points.size() == static_cast<std::size_t>(kMaxPoints))
+      return Fail(lineNumber, "more than 64 points");
+    result.Points.push_back(point);
+  }
+  if (result.Points.empty()) return Fail(0, "no points");
+  return result;
+}
+
+}  // namespace korvel

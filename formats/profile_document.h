@@ -1,0 +1,41 @@
+#pragma once
+// The profile document: one "X Y" point per line, after a first line naming the format and its version.
+// Standard library only (the fuzz build uses it).
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/profile.h"
+
+namespace korvel {
+
+inline constexpr int kProfileDocumentVersion = 1;
+inline constexpr char kProfileDocumentHeader[] = "# KORVEL profile 1";
+
+struct ProfileTextError {
+  std::size_t Line = 0;  // 1-based; 0 when the error is about the whole text (the point count)
+  std::string Message;
+  friend bool operator==(const ProfileTextError&, const ProfileTextError&) = default;
+};
+
+// Either the points in file order (Error empty), or the first error in the text.
+struct ProfileTextResult {
+  std::vector<ProfilePoint> Points;
+  std::optional<ProfileTextError> Error;
+  bool Ok() const { return !Error.has_value(); }
+};
+
+// The header line, then one "X Y" line per point, LF line ends.
+std::string ProfileDocumentText(std::span<const ProfilePoint> points);
+
+// Integers in decimal, separated by spaces or tabs; blank lines and '#' comments (whole-line or trailing)
+// are skipped; LF or CRLF line ends; a leading UTF-8 byte order mark is ignored. X must be 0..127,
+// Y 0..255, and there must be 1 to 64 points. The header is optional, but a first line naming a newer
+// format version is refused.
+ProfileTextResult ParseProfileDocument(std::string_view text);
+
+}  // namespace korvel

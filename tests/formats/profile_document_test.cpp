@@ -1,0 +1,94 @@
+#include "formats/profile_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/profile_text.h"
+
+namespace korvel {
+namespace {
+
+using Points = std::vector<ProfilePoint>;
+
+TEST(ProfileDocumentTest, WritesTheHeaderThenOnePointPerLine) {
+  EXPECT_EQ(ProfileDocumentText(Points{{0, 0}, {127, 255}, {5, 17}}), "# KORVEL profile 1\n0 0\n127 255\n5 17\n");
+}
+
+TEST(ProfileDocumentTest, EveryCountFromOneToSixtyFourReadsBackExactly) {
+  for (int count = 1; count <= 64; ++count) {
+    Points profile;
+    // Every row touches an edge now and then: X 0 and 127, Y 0 and 255.
+    for (int i = 0; i < count; ++i)
+      profile.push_back({static_cast<int16_t>(i % 3 == 0 ? 127 * (i % 2) : (i * 41) % 128),
+                         static_cast<int16_t>(i % 4 == 1 ? 255 * (i % 8 == 1) : (i * 97) % 256)});
+    const ProfileTextResult result = ParseProfileDocument(ProfileDocumentText(profile));
+    ASSERT_TRUE(result.Ok()) << count << ": " << result.Error->Message;
+    EXPECT_EQ(result.Points, profile) << count;
+  }
+}
+
+struct GoodCase {
+  const char* Name;
+  std::string Text;
+  Points Expected;
+};
+
+TEST(ProfileDocumentTest, AcceptsDocumentsWithOrWithoutTheHeader) {
+  const GoodCase cases[] = {
+      {"no header, one point", "3 4\n", {{3, 4}}},
+      {"header, three points", "# KORVEL profile 1\n1 2\n3 4\n5 6\n", {{1, 2}, {3, 4}, {5, 6}}},
+      {"header with CRLF and spacing", "  #KORVEL profile   1 \r\n1 2\r\n", {{1, 2}}},
+      {"byte order mark", "\xEF\xBB\xBF# KORVEL profile 1\n1 2\n", {{1, 2}}},
+      {"byte order mark, no header", "\xEF\xBB\xBF" "7 8\n", {{7, 8}}},
+      // Only the first line names the format; later on it is any comment.
+      {"version comment further down", "1 2\n# KORVEL profile 9\n", {{1, 2}}},
+      {"other comments on the first line", "# KORVEL profiles 2\n1 2\n", {{1, 2}}},
+      {"version zero is just a comment", "# KORVEL profile 0\n1 2\n", {{1, 2}}},
+  };
+  for (const GoodCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const ProfileTextResult result = ParseProfileDocument(c.Text);
+    ASSERT_TRUE(result.Ok()) << result.Error->Line << ": " << result.Error->Message;
+    EXPECT_EQ(result.Points, c.Expected);
+  }
+}
+
+struct BadCase {
+  const char* Name;
+  std::string Text;
+  ProfileTextError Expected;
+};
+
+TEST(ProfileDocumentTest, RefusesEmptyAndNewerDocuments) {
+  const std::string newer = "written in profile format 2, newer than this KORVEL reads (format 1)";
+  const BadCase cases[] = {
+      {"empty", "", {0, "no points"}},
+      {"header only", "# KORVEL profile 1\n", {0, "no points"}},
+      {"comments and blanks only", "# nothing yet\n\n   \r\n", {0, "no points"}},
+      {"newer version", "# KORVEL profile 2\n1 2\n", {1, newer}},
+      {"newer version, no space after #", "#KORVEL profile 2\r\n1 2\n", {1, newer}},
+      {"far newer version", "# KORVEL profile 10\n", {1, "written in profile format 10, newer than this KORVEL reads (format 1)"}},
+      {"absurd version", "# KORVEL profile 99999999999999999999\n", {1, "written in profile format 1000000, newer than this KORVEL reads (format 1)"}},
+      {"65 points after the header", ProfileDocumentText(Points(65, ProfilePoint{1, 1})), {66, "more than 64 points"}},
+      {"bad line after the header", "# KORVEL profile 1\n1 2\n1 2 3\n", {3, "expected two integers \"X Y\""}},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const ProfileTextResult result = ParseProfileDocument(c.Text);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(*result.Error, c.Expected);
+    EXPECT_TRUE(result.Points.empty());
+  }
+}
+
+TEST(ProfileDocumentTest, TheTextureReaderSharesTheDocumentRulesAndAddsTheCountRule) {
+  EXPECT_EQ(ParseProfileText("# KORVEL profile 1\n1 2\n3 4\n").Points, (Points{{1, 2}, {3, 4}}));
+  EXPECT_EQ(ParseProfileText("# KORVEL profile 2\n1 2\n3 4\n").Error->Line, 1u);
+  EXPECT_EQ(*ParseProfileText("# KORVEL profile 1\n1 2\n3 4\n5 6\n").Error, (ProfileTextError{0, "Only binary size can be saved (2, 4, 8,16,32 or 64 points)"}));
+  EXPECT_EQ(*ParseProfileText("# KORVEL profile 1\n").Error, (ProfileTextError{0, "Only binary size can be saved (2, 4, 8,16,32 or 64 points)"}));
+}
+
+}  // namespace
+}  // namespace korvel
