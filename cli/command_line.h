@@ -1,11 +1,17 @@
 #pragma once
-// The headless entry: `korvel texture PROFILE -o OUT.bmp`.
+// The program's entry: the editor, or one of the headless subcommands.
+
+#include <QString>
+#include <functional>
 
 namespace korvel {
 
-// Runs the command in argv (argv[0] is the program). Returns the process exit code:
-// 0 written, 1 bad input or failed write (one line on stderr, nothing written), 2 usage error.
-// Needs no QGuiApplication; call it before creating one.
-int RunCommandLine(int argc, char** argv);
+// Starts the editor; documentPath is empty, or the file named on the command line.
+using EditorEntry = std::function<int(int argc, char** argv, const QString& documentPath)>;
+
+// `korvel` opens the editor, `korvel FILE` opens it with FILE, `korvel SUBCOMMAND ...` runs headless.
+// Returns the exit code: 0 done, 1 an input or output failed, 2 a usage error (one line on stderr each).
+// Needs no QGuiApplication; subcommands that draw create their own.
+int RunKorvel(int argc, char** argv, const EditorEntry& openEditor);
 
 }  // namespace korvel

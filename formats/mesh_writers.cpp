@@ -1,13 +1,12 @@
 #include "formats/mesh_writers.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <optional>
 
 #include "formats/mesh_gltf.h"
 #include "formats/mesh_obj.h"
 #include "formats/mesh_ply.h"
 #include "formats/texture_file.h"
+#include "formats/texture_writers.h"
 #include "geometry/texture.h"
 
 namespace korvel {
@@ -39,11 +38,9 @@ SaveOutcome WritePlyFile(std::span<const ProfilePoint> points, const MeshOptions
 SaveOutcome WriteGlbFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
   const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
   if (!mesh) return NoSurface(path);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(TextureImage(PositionMap(points)))) return SaveFailure(path, writer.errorString());
+  QString error;
+  const QByteArray png = PngBytes(TextureImage(PositionMap(points)), &error);
+  if (png.isEmpty()) return SaveFailure(path, error);
   const std::optional<QByteArray> glb = GlbBytes(*mesh, png);
   if (!glb) return SaveFailure(path, QStringLiteral("the glTF library could not encode the mesh"));
   return WriteFileAtomically(*glb, path);

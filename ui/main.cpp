@@ -2,7 +2,9 @@
 #include "ui/module1.h"
 
 int main(int argc, char** argv) {
-  // Arguments select the headless command line; without any the editor opens.
-  if (argc > 1) return korvel::RunCommandLine(argc, argv);
-  return korvel::Main(argc, argv);
+  return korvel::RunKorvel(argc, argv, [](int editorArgc, char** editorArgv, const QString& documentPath) {
+    // Main opens no document yet; when it takes one, documentPath goes here as its third argument.
+    (void)documentPath;
+    return korvel::Main(editorArgc, editorArgv);
+  });
 }

@@ -3,48 +3,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "formats/profile_text.h"
+#include "geometry/resample.h"
 #include "geometry/texture.h"
+#include "tests/cli/korvel_process.h"
 #include "tests/formats/bmp_bytes.h"
 
 namespace korvel {
 namespace {
-
-QString g_korvel;
-
-struct Finished {
-  int ExitCode = -1;
-  QString Stdout;
-  QString Stderr;
-};
-
-Finished RunKorvel(const QStringList& arguments, const QString& workingDirectory) {
-  QProcess process;
-  process.setWorkingDirectory(workingDirectory);
-  process.start(g_korvel, arguments);
-  EXPECT_TRUE(process.waitForFinished(30000)) << "korvel did not finish";
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  return Finished{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-             QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-class KorvelCommandTest : public ::testing::Test {
- protected:
-  void WriteFile(const QString& name, const QByteArray& content) {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-  }
-  QStringList Entries() const { return dir_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
-  Finished Korvel(const QStringList& arguments) { return RunKorvel(arguments, temp_.path()); }
-
-  QTemporaryDir temp_;
-  QDir dir_{temp_.path()};
-};
 
 TEST_F(KorvelCommandTest, WritesThePixelExactTexture) {
   const QByteArray profile = "# a vase\r\n 40 250\r\n127 200 # widest\r\n100 10\r\n\r\n1 255\r\n0 0\r\n5 6\r\n77 77\r\n8 9";
@@ -92,7 +63,8 @@ TEST_F(KorvelCommandTest, BadProfilesExitWithTheLineAndWriteNothing) {
       {"1 2\n\n3,4\n", "korvel: p.txt:3: expected two integers \"X Y\"\n"},
       {"1 2\n3 four\n", "korvel: p.txt:2: Y is not an integer\n"},
       {"1 2\n3 4\n5 6\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
-      {"", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+      {"1 2\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+      {"", "korvel: p.txt: no points\n"},
   };
   for (const BadProfile& c : cases) {
     SCOPED_TRACE(c.Content);
@@ -126,6 +98,7 @@ TEST_F(KorvelCommandTest, UnreadableProfileOrUnwritableOutputIsOneLineAndExitOne
   WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");
   WriteFile(QStringLiteral("plain"), "x");
   ASSERT_TRUE(dir_.mkdir(QStringLiteral("folder")));
+  ASSERT_TRUE(dir_.mkdir(QStringLiteral("taken.bmp")));
   struct Case {
     QStringList Arguments;
     QString MustName;
@@ -135,7 +108,7 @@ TEST_F(KorvelCommandTest, UnreadableProfileOrUnwritableOutputIsOneLineAndExitOne
       {{QStringLiteral("texture"), QStringLiteral("folder"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: folder: ")},
       // Fails for root as well: the parent is a regular file, or a folder stands at the name.
       {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("plain/out.bmp")}, QStringLiteral("plain/out.bmp: ")},
-      {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("folder")}, QStringLiteral("folder: ")},
+      {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("taken.bmp")}, QStringLiteral("taken.bmp: ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
@@ -143,28 +116,155 @@ TEST_F(KorvelCommandTest, UnreadableProfileOrUnwritableOutputIsOneLineAndExitOne
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Stderr.contains(c.MustName)) << run.Stderr.toStdString();
     EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
-    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("folder"), QStringLiteral("p.txt"), QStringLiteral("plain")}));
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("folder"), QStringLiteral("p.txt"), QStringLiteral("plain"),
+                                      QStringLiteral("taken.bmp")}));
   }
 }
 
-TEST_F(KorvelCommandTest, WrongArgumentsPrintUsageAndExitTwo) {
+
+TEST_F(KorvelCommandTest, UsageErrorsAreOneLineExitTwoAndWriteNothing) {
   WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");
-  const QStringList cases[] = {
-      {QStringLiteral("bake")},
-      {QStringLiteral("texture")},
-      {QStringLiteral("texture"), QStringLiteral("p.txt")},
-      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o")},
-      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("q.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")},
-      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("a.bmp"), QStringLiteral("-o"), QStringLiteral("b.bmp")},
-      {QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("--out"), QStringLiteral("out.bmp")},
+  struct Case {
+    QStringList Arguments;
+    const char* Says;
   };
-  for (const QStringList& arguments : cases) {
-    SCOPED_TRACE(arguments.join(u' ').toStdString());
-    const Finished run = Korvel(arguments);
+  const Case cases[] = {
+      {Args({"texture"}), "PROFILE is required"},
+      {Args({"texture", "p.txt"}), "-o,--output,-O,--output-dir"},
+      {Args({"texture", "p.txt", "-o"}), "--output"},
+      {Args({"texture", "p.txt", "-o", "a.bmp", "-O", "."}), "-o,--output,-O,--output-dir"},
+      {Args({"texture", "p.txt", "p.txt", "-o", "out.bmp"}), "-o writes one texture; use -O DIR"},
+      {Args({"texture", "p.txt", "-o", "a.bmp", "-o", "b.bmp"}), "--output"},
+      {Args({"texture", "p.txt", "--out", "out.bmp"}), "--out"},
+      {Args({"texture", "p.txt", "-o", "out.tif"}), "out.tif: the extension names no texture format"},
+      {Args({"texture", "p.txt", "-o", "out"}), "out: the extension names no texture format"},
+      {Args({"texture", "p.txt", "-o", "out.png", "--format", "exr"}), "out.png: --format exr writes *.exr files"},
+      {Args({"texture", "p.txt", "-o", "out.tif", "--format", "tif"}), "tif"},
+      {Args({"texture", "-", "-O", "."}), "standard input has no name"},
+      {Args({"bake", "p.txt"}), "p.txt"},
+      {Args({"--bake"}), "--bake"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("usage: korvel texture PROFILE -o OUT.bmp"))) << run.Stderr.toStdString();
+    EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("korvel: "))) << run.Stderr.toStdString();
+    EXPECT_TRUE(run.Stderr.contains(QString::fromUtf8(c.Says))) << run.Stderr.toStdString();
+    EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
+    EXPECT_TRUE(run.Stdout.isEmpty());
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("p.txt")});
   }
+}
+
+TEST_F(KorvelCommandTest, VersionAndHelpGoToStandardOutput) {
+  const Finished version = Korvel(Args({"--version"}));
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Stdout, QStringLiteral("korvel 1.0.2\n"));
+  struct Case {
+    QStringList Arguments;
+    const char* Usage;
+  };
+  const Case cases[] = {{Args({"--help"}), "Usage: korvel [OPTIONS] [FILE] [SUBCOMMAND]"},
+                        {Args({"-h"}), "Usage: korvel [OPTIONS] [FILE] [SUBCOMMAND]"},
+                        {Args({"texture", "--help"}), "Usage: korvel texture [OPTIONS] PROFILE..."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Stderr.isEmpty()) << run.Stderr.toStdString();
+    EXPECT_TRUE(run.Stdout.contains(QString::fromUtf8(c.Usage))) << run.Stdout.toStdString();
+  }
+  EXPECT_TRUE(Korvel(Args({"--help"})).Stdout.contains(QStringLiteral("texture")));
+  EXPECT_TRUE(Entries().isEmpty());
+}
+
+TEST_F(KorvelCommandTest, AFileThatIsNotThereOpensNoEditor) {
+  const Finished run = Korvel(Args({"textur"}));
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("korvel: textur: no such file (subcommands: texture"))) << run.Stderr.toStdString();
+  EXPECT_EQ(run.Stderr.count(u'\n'), 1);
+}
+
+TEST_F(KorvelCommandTest, ReadsTheProfileFromStandardInput) {
+  const Finished run = Korvel(Args({"texture", "-", "-o", "in.bmp"}), "# piped\n10 20\n30 40\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  const testing::BmpFile bmp = testing::ReadBmp(dir_.filePath(QStringLiteral("in.bmp")).toStdString());
+  ASSERT_TRUE(bmp.Decoded);
+  EXPECT_EQ(bmp.Pixels, PositionMap(std::vector<ProfilePoint>{{10, 20}, {30, 40}}).Pixels);
+
+  const Finished bad = Korvel(Args({"texture", "-", "-o", "bad.bmp"}), "10 20\n30 400\n");
+  EXPECT_EQ(bad.ExitCode, 1);
+  EXPECT_EQ(bad.Stderr, QStringLiteral("korvel: standard input:2: Y must be 0 to 255\n"));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("in.bmp")});
+}
+
+TEST_F(KorvelCommandTest, FormatComesFromTheExtensionOrFormatOption) {
+  WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");
+  struct Case {
+    QStringList Arguments;
+    QString Output;
+    QByteArray Magic;
+  };
+  const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  const QByteArray exr("\x76\x2f\x31\x01", 4);
+  const Case cases[] = {
+      {Args({"texture", "p.txt", "-o", "a.bmp"}), QStringLiteral("a.bmp"), QByteArray("BM")},
+      {Args({"texture", "p.txt", "-o", "b.PNG"}), QStringLiteral("b.PNG"), png},
+      {Args({"texture", "p.txt", "-o", "c.png", "--format", "png16"}), QStringLiteral("c.png"), png},
+      {Args({"texture", "p.txt", "-o", "d.exr"}), QStringLiteral("d.exr"), exr},
+      {Args({"texture", "p.txt", "-o", "e.Exr", "--format", "exr"}), QStringLiteral("e.Exr"), exr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
+    EXPECT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+    EXPECT_TRUE(Read(c.Output).startsWith(c.Magic));
+  }
+  // 16-bit channels where asked for, 8-bit otherwise: the PNG header's bit depth.
+  EXPECT_EQ(Read(QStringLiteral("b.PNG")).at(24), 8);
+  EXPECT_EQ(Read(QStringLiteral("c.png")).at(24), 16);
+  EXPECT_FALSE(Entries().contains(QStringLiteral("a.bmp.json"))) << "a sidecar only when asked for";
+}
+
+TEST_F(KorvelCommandTest, ResampleMakesAnyCountATexture) {
+  const std::vector<ProfilePoint> drawn{{0, 10}, {60, 100}, {20, 250}};
+  WriteFile(QStringLiteral("three.txt"), "0 10\n60 100\n20 250\n");
+  WriteFile(QStringLiteral("one.txt"), "5 5\n");
+  const Finished run = Korvel(Args({"texture", "three.txt", "--resample", "-o", "three.bmp"}));
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  const testing::BmpFile bmp = testing::ReadBmp(dir_.filePath(QStringLiteral("three.bmp")).toStdString());
+  ASSERT_TRUE(bmp.Decoded);
+  EXPECT_EQ(bmp.Height, 4);
+  EXPECT_EQ(bmp.Pixels, PositionMap(*ResampleToValidCount(drawn)).Pixels);
+
+  const Finished one = Korvel(Args({"texture", "one.txt", "--resample", "-o", "one.bmp"}));
+  EXPECT_EQ(one.ExitCode, 1);
+  EXPECT_EQ(one.Stderr, QStringLiteral("korvel: one.txt: a profile of one point cannot be resampled\n"));
+  EXPECT_FALSE(Entries().contains(QStringLiteral("one.bmp")));
+}
+
+TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
+  WriteFile(QStringLiteral("vase.txt"), "1 2\n3 4\n");
+  WriteFile(QStringLiteral("bad.txt"), "1 2\n3 4\n5 6\n");
+  WriteFile(QStringLiteral("cup.profile.txt"), "7 8\n9 10\n11 12\n13 14\n");
+  ASSERT_TRUE(dir_.mkdir(QStringLiteral("out")));
+  const Finished run = Korvel(Args({"texture", "vase.txt", "bad.txt", "missing.txt", "cup.profile.txt", "-O", "out",
+                                    "--format", "png", "--sidecar"}));
+  EXPECT_EQ(run.ExitCode, 1);
+  const QStringList errors = run.Stderr.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(errors.size(), 2) << run.Stderr.toStdString();
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("korvel: bad.txt: Only binary size")));
+  EXPECT_TRUE(errors[1].startsWith(QStringLiteral("korvel: missing.txt: ")));
+  EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("cup.profile.png"), QStringLiteral("cup.profile.png.json"),
+                         QStringLiteral("vase.png"), QStringLiteral("vase.png.json")}));
+  const QImage cup(dir_.filePath(QStringLiteral("out/cup.profile.png")));
+  EXPECT_EQ(cup.size(), QSize(64, 4));
+
+  // Without --format, -O writes BMP.
+  const Finished plain = Korvel(Args({"texture", "vase.txt", "-O", "."}));
+  EXPECT_EQ(plain.ExitCode, 0) << plain.Stderr.toStdString();
+  EXPECT_TRUE(Read(QStringLiteral("vase.bmp")).startsWith("BM"));
 }
 
 }  // namespace

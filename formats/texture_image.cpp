@@ -1,0 +1,94 @@
+#include "formats/texture_image.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <cstdlib>
+#include <optional>
+
+#include "formats/position_map_reader.h"
+#include "geometry/texture.h"
+
+namespace korvel {
+namespace {
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+const QString kTextureKind = QStringLiteral("a texture is an 8-bit RGB image");
+
+unsigned Byte(const QByteArray& bytes, qsizetype at) { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0; }
+unsigned Le16(const QByteArray& bytes, qsizetype at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
+unsigned Le32(const QByteArray& bytes, qsizetype at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }
+
+// What the file header says that a texture cannot be; Qt would otherwise convert it silently, or fill
+// the rows of a truncated BMP with black.
+std::optional<QString> HeaderProblem(const QByteArray& bytes) {
+  if (bytes.startsWith(kPngSignature)) {
+    // IHDR, always the first chunk: bit depth at 24, colour type at 25.
+    const unsigned depth = Byte(bytes, 24);
+    switch (Byte(bytes, 25)) {
+      case 0:
+      case 4: return QStringLiteral("a greyscale PNG; %1").arg(kTextureKind);
+      case 3: return QStringLiteral("a paletted PNG; %1").arg(kTextureKind);
+      case 6: return QStringLiteral("a PNG with an alpha channel; %1").arg(kTextureKind);
+      case 2:
+        if (depth == 8) return std::nullopt;
+        return QStringLiteral("a %1-bit PNG; %2").arg(depth).arg(kTextureKind);
+      default: return std::nullopt;  // a broken header; the decoder says so
+    }
+  }
+  // BMP: an old 12-byte core header has 16-bit sizes and the bit count at 24; every later header has
+  // 32-bit sizes and the bit count at 28.
+  const bool core = Le16(bytes, 14) == 12;
+  const unsigned bits = Le16(bytes, core ? 24 : 28);
+  if (bits <= 8) return QStringLiteral("a paletted BMP; %1").arg(kTextureKind);
+  if (bits != 24 && bits != 32) return QStringLiteral("a %1-bit BMP; %2").arg(bits).arg(kTextureKind);
+  // Uncompressed rows (bit fields only mask the channels); a negative height stores them top-down.
+  if (const unsigned compression = Le32(bytes, 30); !core && compression != 0 && compression != 3)
+    return QStringLiteral("a compressed BMP; %1").arg(kTextureKind);
+  const qint64 width = core ? Le16(bytes, 18) : static_cast<qint32>(Le32(bytes, 18));
+  const qint64 height = core ? Le16(bytes, 20) : static_cast<qint32>(Le32(bytes, 22));
+  const qint64 stride = (std::abs(width) * bits / 8 + 3) / 4 * 4;
+  if (Le32(bytes, 10) + stride * std::abs(height) > bytes.size()) return QStringLiteral("the BMP file is cut short");
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool LooksLikeTextureImage(const QByteArray& bytes) { return bytes.startsWith("BM") || bytes.startsWith(kPngSignature); }
+
+TextureImageResult ProfileFromTextureImage(const QByteArray& bytes) {
+  if (!LooksLikeTextureImage(bytes)) return {{}, QStringLiteral("not a BMP or PNG image")};
+  QByteArray data = bytes;  // QBuffer wants a mutable array; the copy is shared, not duplicated
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, bytes.startsWith("BM") ? "bmp" : "png");
+  // Checked before decoding, so a header claiming a huge picture costs nothing.
+  const QSize size = reader.size();
+  if (!size.isValid()) return {{}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
+  if (const std::optional<std::string> problem = PositionMapSizeProblem(size.width(), size.height()))
+    return {{}, QString::fromStdString(*problem)};
+  if (const std::optional<QString> problem = HeaderProblem(bytes)) return {{}, *problem};
+  // A transparency chunk or an alpha mask only shows in the decoded format.
+  if (reader.imageFormat() == QImage::Format_ARGB32 || reader.imageFormat() == QImage::Format_ARGB32_Premultiplied)
+    return {{}, QStringLiteral("an image with an alpha channel; %1").arg(kTextureKind)};
+  if (reader.imageFormat() != QImage::Format_RGB32) return {{}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+
+  const QImage image = reader.read();
+  if (image.isNull()) return {{}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
+  if (image.format() != QImage::Format_RGB32 || image.size() != size)
+    return {{}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+
+  std::vector<Rgb> pixels;
+  pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+  for (int row = 0; row < image.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    for (int column = 0; column < image.width(); ++column)
+      pixels.push_back(Rgb{static_cast<uint8_t>(qRed(line[column])), static_cast<uint8_t>(qGreen(line[column])),
+                           static_cast<uint8_t>(qBlue(line[column]))});
+  }
+  PositionMapResult profile = ProfileFromPositionMap(image.width(), image.height(), pixels);
+  if (!profile.Ok()) return {{}, QString::fromStdString(*profile.Error)};
+  return {std::move(profile.Points), QString()};
+}
+
+}  // namespace korvel
