@@ -1,19 +1,40 @@
 #include "cli/command_io.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <string_view>
 
 #include "formats/profile_document.h"
+#include "formats/profile_file.h"
 
 namespace korvel {
 namespace {
 
-// A real profile is a few hundred bytes; refusing huge inputs keeps a wrong argument from eating memory.
-constexpr qint64 kMaxProfileBytes = 1 << 20;
+constexpr char kStandardInput[] = "standard input";
+
+void RefuseStandardInput(const QString& reason) {
+  PrintError(QStringLiteral("Cannot open %1: %2").arg(QLatin1String(kStandardInput), reason));
+}
 
 }  // namespace
+
+std::optional<QByteArray> ReadStandardInput() {
+  QFile input;
+  if (!input.open(stdin, QIODevice::ReadOnly)) {
+    RefuseStandardInput(input.errorString());
+    return std::nullopt;
+  }
+  QByteArray bytes = input.read(kMaxProfileFileBytes + 1);
+  if (input.error() != QFileDevice::NoError) {
+    RefuseStandardInput(input.errorString());
+    return std::nullopt;
+  }
+  if (bytes.size() > kMaxProfileFileBytes) {
+    RefuseStandardInput(QStringLiteral("larger than 1 MiB, too large for a profile"));
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 void PrintError(const QString& message) { std::fprintf(stderr, "korvel: %s\n", message.toLocal8Bit().constData()); }
 
@@ -21,37 +42,27 @@ QString ArgumentPath(const std::string& argument) {
   return QFile::decodeName(QByteArray(argument.data(), static_cast<qsizetype>(argument.size())));
 }
 
-QString InputName(const QString& path) { return path == QStringLiteral("-") ? QStringLiteral("standard input") : path; }
+QString InputName(const QString& path) { return path == QStringLiteral("-") ? QLatin1String(kStandardInput) : path; }
 
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path) {
-  const bool standardInput = path == QStringLiteral("-");
-  const QString name = InputName(path);
-  if (!standardInput && QFileInfo(path).isDir()) {
-    PrintError(name + QStringLiteral(": is a directory"));
+  if (path == QStringLiteral("-")) {
+    // A pipe carries profile documents only: a texture image is named as a file.
+    const std::optional<QByteArray> bytes = ReadStandardInput();
+    if (!bytes) return std::nullopt;
+    ProfileTextResult document = ParseProfileDocument(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    if (!document.Ok()) {
+      const QString reason = QString::fromStdString(document.Error->Message);
+      RefuseStandardInput(document.Error->Line == 0 ? reason : QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
+      return std::nullopt;
+    }
+    return std::move(document.Points);
+  }
+  OpenedProfile opened = OpenProfileFile(path);
+  if (!opened.Ok()) {
+    PrintError(opened.Message);
     return std::nullopt;
   }
-  QFile file(path);
-  const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-  if (!opened) {
-    PrintError(name + QStringLiteral(": ") + file.errorString());
-    return std::nullopt;
-  }
-  const QByteArray bytes = file.read(kMaxProfileBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    PrintError(name + QStringLiteral(": ") + file.errorString());
-    return std::nullopt;
-  }
-  if (bytes.size() > kMaxProfileBytes) {
-    PrintError(name + QStringLiteral(": larger than 1 MiB, not a profile"));
-    return std::nullopt;
-  }
-  ProfileTextResult profile = ParseProfileDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!profile.Ok()) {
-    const QString where = profile.Error->Line == 0 ? name : QStringLiteral("%1:%2").arg(name).arg(profile.Error->Line);
-    PrintError(where + QStringLiteral(": ") + QString::fromStdString(profile.Error->Message));
-    return std::nullopt;
-  }
-  return std::move(profile.Points);
+  return std::move(opened.Points);
 }
 
 }  // namespace korvel

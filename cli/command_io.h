@@ -1,6 +1,7 @@
 #pragma once
 // What every subcommand shares: its messages and how it reads profiles.
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -23,8 +24,11 @@ QString ArgumentPath(const std::string& argument);
 // How messages name an input: its path, or "standard input" for "-".
 QString InputName(const QString& path);
 
-// The points of the profile document at path ("-" is standard input), 1 to 64 of them, or nullopt after
-// one line on stderr naming the input and what is wrong with it.
+// All of standard input (at most the size a profile file may have), or nullopt after one line on stderr.
+std::optional<QByteArray> ReadStandardInput();
+
+// The 1 to 64 points of the profile document or texture image at path ("-": a document on standard
+// input), or nullopt after one line on stderr naming the input and what is wrong with it.
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path);
 
 }  // namespace korvel

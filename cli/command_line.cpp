@@ -5,6 +5,7 @@
 
 #include "cli/command_io.h"
 #include "cli/mesh_command.h"
+#include "cli/profile_command.h"
 #include "cli/texture_command.h"
 
 namespace korvel {
@@ -38,6 +39,7 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor) {
   int exitCode = kExitOk;
   AddTextureCommand(app, exitCode);
   AddMeshCommand(app, exitCode);
+  AddProfileCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);

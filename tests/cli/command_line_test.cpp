@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "formats/profile_text.h"
+#include "formats/profile_document.h"
 #include "geometry/resample.h"
 #include "geometry/texture.h"
 #include "tests/cli/korvel_process.h"
@@ -58,13 +58,13 @@ struct BadProfile {
 
 TEST_F(KorvelCommandTest, BadProfilesExitWithTheLineAndWriteNothing) {
   const BadProfile cases[] = {
-      {"1 2\n3 4\n128 0\n4 4\n", "korvel: p.txt:3: X must be 0 to 127\n"},
-      {"1 2\n3 256\n", "korvel: p.txt:2: Y must be 0 to 255\n"},
-      {"1 2\n\n3,4\n", "korvel: p.txt:3: expected two integers \"X Y\"\n"},
-      {"1 2\n3 four\n", "korvel: p.txt:2: Y is not an integer\n"},
+      {"1 2\n3 4\n128 0\n4 4\n", "korvel: Cannot open p.txt: line 3: X must be 0 to 127\n"},
+      {"1 2\n3 256\n", "korvel: Cannot open p.txt: line 2: Y must be 0 to 255\n"},
+      {"1 2\n\n3,4\n", "korvel: Cannot open p.txt: line 3: expected two integers \"X Y\"\n"},
+      {"1 2\n3 four\n", "korvel: Cannot open p.txt: line 2: Y is not an integer\n"},
       {"1 2\n3 4\n5 6\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
       {"1 2\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
-      {"", "korvel: p.txt: no points\n"},
+      {"", "korvel: Cannot open p.txt: no points\n"},
   };
   for (const BadProfile& c : cases) {
     SCOPED_TRACE(c.Content);
@@ -80,7 +80,7 @@ TEST_F(KorvelCommandTest, BadProfilesExitWithTheLineAndWriteNothing) {
   WriteFile(QStringLiteral("p.txt"), many);
   const Finished run = Korvel({QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Stderr, QStringLiteral("korvel: p.txt:65: more than 64 points\n"));
+  EXPECT_EQ(run.Stderr, QStringLiteral("korvel: Cannot open p.txt: line 65: more than 64 points\n"));
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("p.txt")});
 }
 
@@ -104,8 +104,8 @@ TEST_F(KorvelCommandTest, UnreadableProfileOrUnwritableOutputIsOneLineAndExitOne
     QString MustName;
   };
   const Case cases[] = {
-      {{QStringLiteral("texture"), QStringLiteral("missing.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: missing.txt: ")},
-      {{QStringLiteral("texture"), QStringLiteral("folder"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: folder: ")},
+      {{QStringLiteral("texture"), QStringLiteral("missing.txt"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: Cannot open missing.txt: ")},
+      {{QStringLiteral("texture"), QStringLiteral("folder"), QStringLiteral("-o"), QStringLiteral("out.bmp")}, QStringLiteral("korvel: Cannot open folder: it is a folder")},
       // Fails for root as well: the parent is a regular file, or a folder stands at the name.
       {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("plain/out.bmp")}, QStringLiteral("plain/out.bmp: ")},
       {{QStringLiteral("texture"), QStringLiteral("p.txt"), QStringLiteral("-o"), QStringLiteral("taken.bmp")}, QStringLiteral("taken.bmp: ")},
@@ -194,7 +194,7 @@ TEST_F(KorvelCommandTest, ReadsTheProfileFromStandardInput) {
 
   const Finished bad = Korvel(Args({"texture", "-", "-o", "bad.bmp"}), "10 20\n30 400\n");
   EXPECT_EQ(bad.ExitCode, 1);
-  EXPECT_EQ(bad.Stderr, QStringLiteral("korvel: standard input:2: Y must be 0 to 255\n"));
+  EXPECT_EQ(bad.Stderr, QStringLiteral("korvel: Cannot open standard input: line 2: Y must be 0 to 255\n"));
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("in.bmp")});
 }
 
@@ -243,6 +243,43 @@ TEST_F(KorvelCommandTest, ResampleMakesAnyCountATexture) {
   EXPECT_FALSE(Entries().contains(QStringLiteral("one.bmp")));
 }
 
+TEST_F(KorvelCommandTest, ProfilePrintsTheProfileATextureHolds) {
+  const std::vector<ProfilePoint> points{{0, 255}, {127, 0}, {64, 100}, {3, 7}};
+  const QByteArray document = QByteArray::fromStdString(ProfileDocumentText(points));
+  WriteFile(QStringLiteral("p.korvel"), document);
+  for (const char* texture : {"p.bmp", "p.png"}) {
+    SCOPED_TRACE(texture);
+    ASSERT_EQ(Korvel(Args({"texture", "p.korvel", "-o", texture})).ExitCode, 0);
+    const Finished named = Korvel(Args({"profile", texture}));
+    EXPECT_EQ(named.ExitCode, 0) << named.Stderr.toStdString();
+    EXPECT_EQ(named.Stdout.toUtf8(), document);
+    const Finished piped = Korvel(Args({"profile", "-"}), Read(QString::fromUtf8(texture)));
+    EXPECT_EQ(piped.ExitCode, 0) << piped.Stderr.toStdString();
+    EXPECT_EQ(piped.Stdout.toUtf8(), document);
+  }
+
+  ASSERT_EQ(Korvel(Args({"texture", "p.korvel", "-o", "deep.png", "--format", "png16"})).ExitCode, 0);
+  struct Case {
+    QStringList Arguments;
+    QByteArray Input;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {Args({"profile", "p.korvel"}), {}, "korvel: Cannot open p.korvel: a profile document, not a texture image\n"},
+      {Args({"profile", "-"}), document, "korvel: Cannot open standard input: not a BMP or PNG texture image\n"},
+      {Args({"profile", "missing.bmp"}), {}, "korvel: Cannot open missing.bmp: "},
+      {Args({"profile", "deep.png"}), {}, "korvel: Cannot open deep.png: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments, c.Input);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Stdout.isEmpty());
+    EXPECT_TRUE(run.Stderr.startsWith(QString::fromUtf8(c.Error))) << run.Stderr.toStdString();
+    EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
+  }
+}
+
 TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
   WriteFile(QStringLiteral("vase.txt"), "1 2\n3 4\n");
   WriteFile(QStringLiteral("bad.txt"), "1 2\n3 4\n5 6\n");
@@ -254,7 +291,7 @@ TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
   const QStringList errors = run.Stderr.split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(errors.size(), 2) << run.Stderr.toStdString();
   EXPECT_TRUE(errors[0].startsWith(QStringLiteral("korvel: bad.txt: Only binary size")));
-  EXPECT_TRUE(errors[1].startsWith(QStringLiteral("korvel: missing.txt: ")));
+  EXPECT_TRUE(errors[1].startsWith(QStringLiteral("korvel: Cannot open missing.txt: ")));
   EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
             (QStringList{QStringLiteral("cup.profile.png"), QStringLiteral("cup.profile.png.json"),
                          QStringLiteral("vase.png"), QStringLiteral("vase.png.json")}));

@@ -1,0 +1,66 @@
+#include "cli/profile_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_io.h"
+#include "formats/profile_document.h"
+#include "formats/profile_file.h"
+#include "formats/texture_image.h"
+
+namespace korvel {
+namespace {
+
+std::optional<std::vector<ProfilePoint>> ReadTexture(const QString& path) {
+  const QString refusal = QStringLiteral("Cannot open %1: ").arg(InputName(path));
+  if (path == QStringLiteral("-")) {
+    const std::optional<QByteArray> bytes = ReadStandardInput();
+    if (!bytes) return std::nullopt;
+    if (!LooksLikeTextureImage(*bytes)) {
+      PrintError(refusal + QStringLiteral("not a BMP or PNG texture image"));
+      return std::nullopt;
+    }
+    TextureImageResult texture = ProfileFromTextureImage(*bytes);
+    if (!texture.Ok()) {
+      PrintError(refusal + texture.Error);
+      return std::nullopt;
+    }
+    return std::move(texture.Points);
+  }
+  OpenedProfile opened = OpenProfileFile(path);
+  if (!opened.Ok()) {
+    PrintError(opened.Message);
+    return std::nullopt;
+  }
+  // A document already is the answer; saying so beats echoing it back.
+  if (opened.Kind != ProfileFileKind::TextureImage) {
+    PrintError(refusal + QStringLiteral("a profile document, not a texture image"));
+    return std::nullopt;
+  }
+  return std::move(opened.Points);
+}
+
+int RunProfile(const std::string& argument) {
+  const std::optional<std::vector<ProfilePoint>> points = ReadTexture(ArgumentPath(argument));
+  if (!points) return kExitFailed;
+  const std::string text = ProfileDocumentText(*points);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    PrintError(QStringLiteral("Cannot write standard output"));
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddProfileCommand(CLI::App& app, int& exitCode) {
+  auto texture = std::make_shared<std::string>();
+  CLI::App* command = app.add_subcommand("profile", "Print the profile a texture image (BMP or PNG) holds");
+  command->add_option("TEXTURE", *texture, "A position-map texture (\"-\" reads standard input)")->required();
+  command->callback([texture, &exitCode] { exitCode = RunProfile(*texture); });
+}
+
+}  // namespace korvel
