@@ -51,13 +51,15 @@ test-fuzz: deps
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
 # Speed and memory figures: the core, the redraw against its floor, start-up against an empty window,
-# and the mesh against three.js (installs the three npm package into the build tree on first use).
+# the mesh against three.js (installs the three npm package into the build tree on first use), and
+# korvel texture on 1,000 profiles in one call against 1,000 calls.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
 	python3 bench/startup/measure.py --build $(BUILD)
 	$(BUILD)/bench/korvel_mesh_bench
 	python3 bench/mesh_against_three.py --build $(BUILD)
+	python3 bench/texture_batch.py --build $(BUILD)
 
 # Draws assets/about.jpg and the README's icon again from the generator.
 about-picture: build

@@ -68,8 +68,8 @@ TEST_F(KorvelCommandTest, MeshInputAndOutputFailuresAreOneLineExitOne) {
       {Args({"mesh", "one.txt", "-o", "m.obj"}), QStringLiteral("korvel: one.txt: a mesh needs at least 2 points")},
       {Args({"mesh", "axis.txt", "--caps", "-o", "m.obj"}),
        QStringLiteral("korvel: Cannot save m.obj: the profile makes no surface")},
-      {Args({"mesh", "bad.txt", "-o", "m.obj"}), QStringLiteral("korvel: bad.txt:2: X must be 0 to 127")},
-      {Args({"mesh", "missing.txt", "-o", "m.obj"}), QStringLiteral("korvel: missing.txt: ")},
+      {Args({"mesh", "bad.txt", "-o", "m.obj"}), QStringLiteral("korvel: Cannot open bad.txt: line 2: X must be 0 to 127")},
+      {Args({"mesh", "missing.txt", "-o", "m.obj"}), QStringLiteral("korvel: Cannot open missing.txt: ")},
       {Args({"mesh", "cup.txt", "-o", "no/such/dir/m.glb"}), QStringLiteral("korvel: Cannot save no/such/dir/m.glb: ")},
   };
   for (const Case& c : cases) {
