@@ -50,6 +50,13 @@ class Cursor {
     at_ += 7;
     while (at_[-1] == '0') --at_;
   }
+  void Vector(std::string_view tag, const Vec3& v) {
+    Text(tag);
+    Number(v.X);
+    Number(v.Y);
+    Number(v.Z);
+    Char('\n');
+  }
   void Index(char separator, uint32_t zeroBased) {
     *at_++ = separator;
     at_ = std::to_chars(at_, at_ + kMaxIndex, uint64_t{zeroBased} + 1).ptr;
@@ -70,26 +77,14 @@ QByteArray ObjBytes(const Mesh& mesh) {
   QByteArray bytes(bound, Qt::Uninitialized);
   Cursor out(bytes.data());
   out.Text(kHeader);
-  for (const Vec3& p : mesh.Positions) {
-    out.Char('v');
-    out.Number(p.X);
-    out.Number(p.Y);
-    out.Number(p.Z);
-    out.Char('\n');
-  }
+  for (const Vec3& p : mesh.Positions) out.Vector("v", p);
   for (const TexCoord& uv : mesh.TexCoords) {
     out.Text("vt");
     out.Number(uv.U);
     out.Number(1 - uv.V);
     out.Char('\n');
   }
-  for (const Vec3& n : mesh.Normals) {
-    out.Text("vn");
-    out.Number(n.X);
-    out.Number(n.Y);
-    out.Number(n.Z);
-    out.Char('\n');
-  }
+  for (const Vec3& n : mesh.Normals) out.Vector("vn", n);
   for (const MeshTriangle& triangle : mesh.Triangles) {
     out.Char('f');
     for (const MeshCorner& corner : triangle) {
