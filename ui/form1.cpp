@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ Form1::Form1(Module1& module, QWidget* parent) : QWidget(parent), module_(module
   InitResources();
   ShowWarning = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
   EndProgram = [] { QCoreApplication::exit(0); };
+  AskExportTarget = [this] { return ChooseExportTarget(this); };
   CreateControls();
   ConnectEvents();
   Form_Load();
@@ -73,6 +75,9 @@ void Form1::ConnectEvents() {
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
   connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
   connect(VScroll2, &QScrollBar::valueChanged, this, &Form1::VScroll2_Change);
+  auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+  exportShortcut->setContext(Qt::WindowShortcut);
+  connect(exportShortcut, &QShortcut::activated, this, &Form1::Export_Activated);
 }
 
 void Form1::Form_Load() {
@@ -258,6 +263,13 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Command5_Click() { EndProgram(); }
+
+void Form1::Export_Activated() {
+  Run([&] {
+    const std::optional<SaveOutcome> outcome = ExportFromEditor(ProfilePoints(module_.Profile), AskExportTarget);
+    if (outcome && !outcome->Ok) ShowWarning(windowTitle(), outcome->Message);
+  });
+}
 
 void Form1::Command6_Click() {
   Run([&] {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/export_dialog.h"
 #include "ui/module1.h"
 
 class QFrame;
@@ -33,6 +34,8 @@ class Form1 : public QWidget {
   std::function<void(const QString& title, const QString& text)> ShowWarning;
   // How "Quit" ends the program; tests replace it.
   std::function<void()> EndProgram;
+  // Where Export (Ctrl+E) writes to; tests replace the file dialog.
+  ExportPrompt AskExportTarget;
 
   // In stacking order, top first, per container.
   QGroupBox* Frame2 = nullptr;
@@ -78,6 +81,7 @@ class Form1 : public QWidget {
   void HScroll1_Change();
   void VScroll1_Change();
   void VScroll2_Change();
+  void Export_Activated();
 
  private:
   void CreateControls();  // form1_layout.cpp
