@@ -8,7 +8,7 @@ FUZZ_BUILD := build-fuzz
 CALLER_QPA_PLATFORM := $(QT_QPA_PLATFORM)
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: deps build run test test-core test-asan test-fuzz bench soak soak-ui fuzz about-picture clean
+.PHONY: deps build run test test-core test-asan test-fuzz test-package package bench soak soak-ui fuzz about-picture clean
 
 deps:
 	@scripts/install-deps
@@ -20,14 +20,23 @@ build: deps
 run: build
 	QT_QPA_PLATFORM=$(CALLER_QPA_PLATFORM) $(BUILD)/ui/korvel
 
-# Every test: the normal build, the whole suite again under ASan+UBSan, and a short fuzz run.
+# Every test: the normal build, its Debian package, the whole suite again under ASan+UBSan, and a short fuzz run.
 test: deps
 	$(MAKE) --no-print-directory test-core
+	$(MAKE) --no-print-directory test-package
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-fuzz
 
 test-core: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The Debian package $(BUILD)/korvel_1.0.2_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The package unpacked into a scratch folder and run from there, then lintian and desktop-file-validate.
+test-package: package
+	packaging/check_package.sh $(BUILD)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
@@ -47,9 +56,10 @@ bench: build
 	$(BUILD)/bench/korvel_redraw_bench
 	python3 bench/startup/measure.py --build $(BUILD)
 
-# Draws assets/about.jpg again from the generator.
+# Draws assets/about.jpg and the README's icon again from the generator.
 about-picture: build
 	$(BUILD)/assets/korvel_about_picture assets/about.jpg
+	$(BUILD)/assets/korvel_about_picture --icon 128 docs/korvel-icon.png
 
 # Fuzz the profile reader for FUZZ_SECONDS; new inputs stay in the build tree.
 FUZZ_SECONDS ?= 300

@@ -1,8 +1,10 @@
 // Draws the about picture: the product name over a column of revolution, split down its axis into
 // a hidden-line wireframe on the left and a lit stone surface on the right. The surface comes from
-// the editor's own geometry, so the picture shows what the tool makes.
+// the editor's own geometry, so the picture shows what the tool makes. The application icon is the
+// same stone column beside its own position-map texture.
 //
 // Usage: korvel_about_picture OUTPUT.jpg
+//        korvel_about_picture --icon SIZE OUTPUT.png
 
 #include <QFont>
 #include <QFontDatabase>
@@ -16,12 +18,15 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "geometry/angles.h"
 #include "geometry/numeric.h"
 #include "geometry/projection.h"
+#include "geometry/texture.h"
 #include "geometry/wireframe.h"
 #include "model/profile.h"
 #include "stone.h"
@@ -114,11 +119,10 @@ std::vector<RadiusAtHeight> Outline(double spacing) {
 constexpr double kFit = 0.96;
 
 // Canvas convention of the editor: X from the axis, Y growing downwards; centred on the origin.
-std::vector<ProfilePoint> ToProfile(const std::vector<RadiusAtHeight>& outline) {
+std::vector<ProfilePoint> ToProfile(const std::vector<RadiusAtHeight>& outline, double scale = kFit * kScale) {
   std::vector<ProfilePoint> profile;
   for (const RadiusAtHeight& p : outline)
-    profile.push_back({ToInt16HalfEven(p.Radius * kFit * kScale),
-                       ToInt16HalfEven((kColumnHeight / 2.0 - p.Height) * kFit * kScale)});
+    profile.push_back({ToInt16HalfEven(p.Radius * scale), ToInt16HalfEven((kColumnHeight / 2.0 - p.Height) * scale)});
   return profile;
 }
 
@@ -132,11 +136,12 @@ Vec3 operator*(double s, Vec3 a) { return {s * a.X, s * a.Y, s * a.Z}; }
 double Dot(Vec3 a, Vec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 Vec3 Normalized(Vec3 a) { return (1.0 / std::sqrt(Dot(a, a))) * a; }
 
-// Seen from a little above (the editor's elevations look from below: its Y axis points down).
-View PictureView() {
+// Seen from a little above (the editor's elevations look from below: its Y axis points down), at the
+// same angle whatever the column's size in pixels.
+View PictureView(double scale = kFit * kScale) {
   View view;
   view.ViewElevation = -0.27;
-  view.ViewDistance = static_cast<int16_t>(1500 * kScale);
+  view.ViewDistance = ToInt16HalfEven(1500 * scale / kFit);
   return view;
 }
 
@@ -156,9 +161,11 @@ struct SurfacePoint {
 };
 
 struct Frame {
-  View view = PictureView();
+  View view;
   Projector project{view};
   ProfilePoint center{};
+
+  explicit Frame(double scale = kFit * kScale) : view(PictureView(scale)) {}
 
   SurfacePoint At(ProfilePoint p, int column) const {
     const ColumnTrig& trig = AngleTrig();
@@ -169,9 +176,9 @@ struct Frame {
   }
 };
 
-// Places the column under the title: its projected bounding box spans the given rows.
-Frame PlaceColumn(const std::vector<ProfilePoint>& profile, int top, int bottom) {
-  Frame frame;
+// Centres the column's projected bounding box between the given rows and on column axisX (big pixels).
+Frame PlaceColumn(const std::vector<ProfilePoint>& profile, double scale, int axisX, double top, double bottom) {
+  Frame frame(scale);
   double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
   for (ProfilePoint p : profile)
     for (int j = 0; j < kColumns; ++j) {
@@ -179,9 +186,7 @@ Frame PlaceColumn(const std::vector<ProfilePoint>& profile, int top, int bottom)
       low = std::min(low, s.ScreenY);
       high = std::max(high, s.ScreenY);
     }
-  const double middle = (top + bottom) * kScale / 2.0;
-  frame.center = {static_cast<int16_t>(kAxisX), ToInt16HalfEven(middle - (low + high) / 2.0)};
-  std::printf("column spans %.0f px of %d px under the title\n", (high - low) / kScale, bottom - top);
+  frame.center = {static_cast<int16_t>(axisX), ToInt16HalfEven((top + bottom - low - high) / 2.0)};
   return frame;
 }
 
@@ -253,7 +258,9 @@ struct Solid {
   std::vector<SegmentNormals> Normals;
 };
 
-Solid MakeSolid(const std::vector<RadiusAtHeight>& outline) { return {ToProfile(outline), OutlineNormals(outline)}; }
+Solid MakeSolid(const std::vector<RadiusAtHeight>& outline, double scale = kFit * kScale) {
+  return {ToProfile(outline, scale), OutlineNormals(outline)};
+}
 
 Vec3 Revolved(Vec3 n, int column) {
   const ColumnTrig& trig = AngleTrig();
@@ -263,11 +270,15 @@ Vec3 Revolved(Vec3 n, int column) {
 
 class DepthImage {
  public:
-  DepthImage() : depth_(static_cast<size_t>(kBigWidth) * kBigHeight, std::numeric_limits<float>::infinity()) {}
-  float& At(int x, int y) { return depth_[static_cast<size_t>(y) * kBigWidth + x]; }
-  float At(int x, int y) const { return depth_[static_cast<size_t>(y) * kBigWidth + x]; }
+  DepthImage(int width = kBigWidth, int height = kBigHeight)
+      : width_(width), height_(height), depth_(static_cast<size_t>(width) * height, std::numeric_limits<float>::infinity()) {}
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  float& At(int x, int y) { return depth_[static_cast<size_t>(y) * width_ + x]; }
+  float At(int x, int y) const { return depth_[static_cast<size_t>(y) * width_ + x]; }
 
  private:
+  int width_, height_;
   std::vector<float> depth_;
 };
 
@@ -279,9 +290,9 @@ void FillTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                       (b.Point.ScreenY - a.Point.ScreenY) * (c.Point.ScreenX - a.Point.ScreenX);
   if (std::abs(area) < 1e-9) return;
   const int x0 = std::max(minX, static_cast<int>(std::floor(std::min({a.Point.ScreenX, b.Point.ScreenX, c.Point.ScreenX}))));
-  const int x1 = std::min(kBigWidth - 1, static_cast<int>(std::ceil(std::max({a.Point.ScreenX, b.Point.ScreenX, c.Point.ScreenX}))));
+  const int x1 = std::min(depth.Width() - 1, static_cast<int>(std::ceil(std::max({a.Point.ScreenX, b.Point.ScreenX, c.Point.ScreenX}))));
   const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.Point.ScreenY, b.Point.ScreenY, c.Point.ScreenY}))));
-  const int y1 = std::min(kBigHeight - 1, static_cast<int>(std::ceil(std::max({a.Point.ScreenY, b.Point.ScreenY, c.Point.ScreenY}))));
+  const int y1 = std::min(depth.Height() - 1, static_cast<int>(std::ceil(std::max({a.Point.ScreenY, b.Point.ScreenY, c.Point.ScreenY}))));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const double px = x + 0.5, py = y + 0.5;
@@ -356,13 +367,14 @@ void PaintFloorShadow(QImage& image, const Frame& frame) {
   }
 }
 
-void PaintStone(QImage& image, const Frame& frame, const Solid& solid) {
-  DepthImage depth;
+// The lit stone right of column minX; `scale` is big pixels per picture pixel, so the grain keeps its size.
+void PaintStone(QImage& image, const Frame& frame, const Solid& solid, int minX, double scale) {
+  DepthImage depth(image.width(), image.height());
   const Vec3 eye = EyeDirection(frame.view);
   const Vec3 light = Normalized({0.8, -0.45, -0.55});
   const Vec3 halfway = Normalized(light + eye);
-  FillSurface(frame, solid, kAxisX, depth, [&](int x, int y, Vec3 world, Vec3 normal, double open) {
-    const Vec3 p = (1.0 / kScale) * world;
+  FillSurface(frame, solid, minX, depth, [&](int x, int y, Vec3 world, Vec3 normal, double open) {
+    const Vec3 p = (1.0 / scale) * world;
     const std::array<double, 3> albedo = StoneColour(p.X, p.Y, p.Z);
     const double diffuse = std::max(0.0, (Dot(normal, light) + 0.15) / 1.15);
     const double sky = (0.20 + 0.12 * std::max(0.0, -normal.Z)) * open;
@@ -484,27 +496,108 @@ void PaintTitle(QImage& image) {
   painter.drawPath(path);
 }
 
+// ---- The icon: the stone column and, in front of its foot, its own position map ----
+
+// The column as the editor holds it: 64 points of its outline, evenly spaced along it, in the
+// 128 x 256 profile canvas (X from the axis, Y down).
+std::vector<ProfilePoint> ColumnInCanvas() {
+  const std::vector<RadiusAtHeight> outline = Outline(1.0);
+  std::vector<double> along{0.0};
+  for (size_t k = 1; k < outline.size(); ++k)
+    along.push_back(along.back() + std::hypot(outline[k].Radius - outline[k - 1].Radius,
+                                              outline[k].Height - outline[k - 1].Height));
+  std::vector<ProfilePoint> points;
+  size_t k = 1;
+  for (int i = 0; i < kColumns; ++i) {
+    const double at = along.back() * i / (kColumns - 1);
+    while (k + 1 < outline.size() && along[k] < at) ++k;
+    const double t = std::clamp((at - along[k - 1]) / std::max(along[k] - along[k - 1], 1e-9), 0.0, 1.0);
+    const double radius = outline[k - 1].Radius + t * (outline[k].Radius - outline[k - 1].Radius);
+    const double height = outline[k - 1].Height + t * (outline[k].Height - outline[k - 1].Height);
+    points.push_back({ToInt16HalfEven(radius * 127.0 / kPieces.back().Radius(1.0)),
+                      ToInt16HalfEven(255.0 - height * 255.0 / kColumnHeight)});
+  }
+  return points;
+}
+
+QImage PositionMapImage(const Texture& texture) {
+  QImage image(texture.Width, texture.Height, QImage::Format_RGB32);
+  for (int row = 0; row < texture.Height; ++row)
+    for (int column = 0; column < texture.Width; ++column) {
+      const Rgb pixel = texture.At(column, row);
+      image.setPixel(column, row, qRgb(pixel.R, pixel.G, pixel.B));
+    }
+  return image;
+}
+
+QImage DrawIcon(int size) {
+  constexpr int oversample = 4;
+  const int big = size * oversample;
+  QImage image(big, big, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+
+  // The column's projected height is about 360 outline units per unit of scale (as in the about picture).
+  const double scale = 0.94 * big / 360.0;
+  const Solid solid = MakeSolid(Outline(1.0), scale);
+  const Frame frame = PlaceColumn(solid.Profile, scale, ToInt16HalfEven(0.34 * big), 0.0, big);
+  PaintStone(image, frame, solid, 0, scale);
+
+  // The map's pixels stay square: scaled without smoothing, its rows and columns read as texels.
+  const QRectF card(0.53 * big, 0.49 * big, 0.45 * big, 0.45 * big);
+  const QImage map = PositionMapImage(PositionMap(ColumnInCanvas()));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double corner = 0.04 * big;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, 70));
+  painter.drawRoundedRect(card.translated(0.012 * big, 0.018 * big), corner, corner);
+  QPainterPath rounded;
+  rounded.addRoundedRect(card, corner, corner);
+  painter.setClipPath(rounded);
+  painter.drawImage(card, map);
+  painter.setClipping(false);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(30, 30, 30), 0.012 * big));
+  painter.drawRoundedRect(card, corner, corner);
+  painter.end();
+  return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void PrintUsage(const char* program) {
+  std::fprintf(stderr, "usage: %s OUTPUT.jpg\n       %s --icon SIZE OUTPUT.png\n", program, program);
+}
+
 }  // namespace
 }  // namespace korvel
 
 int main(int argc, char** argv) {
   using namespace korvel;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.jpg\n", argv[0]);
+  const bool icon = argc == 4 && std::strcmp(argv[1], "--icon") == 0;
+  const int iconSize = icon ? std::atoi(argv[2]) : 0;
+  if (!(argc == 2 || (icon && iconSize >= 16 && iconSize <= 1024))) {
+    PrintUsage(argv[0]);
     return 2;
   }
   // Text needs a GUI application, but never a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 
+  if (icon) {
+    if (!DrawIcon(iconSize).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+      std::fprintf(stderr, "could not write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
+  }
+
   const Solid solid = MakeSolid(Outline(1.5));
   const std::vector<ProfilePoint> rings = ToProfile(Outline(16.0));
-  const Frame frame = PlaceColumn(solid.Profile, 116, 470);
+  const Frame frame = PlaceColumn(solid.Profile, kFit * kScale, kAxisX, 116.0 * kScale, 470.0 * kScale);
 
   QImage big(kBigWidth, kBigHeight, QImage::Format_RGB32);
   PaintBackdrop(big);
   PaintFloorShadow(big, frame);
-  PaintStone(big, frame, solid);
+  PaintStone(big, frame, solid, kAxisX, kScale);
   PaintWireframe(big, frame, solid, rings);
   PaintTitle(big);
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Checks the built Debian package without installing it: unpacked into a scratch folder, its program
+# runs (version, a texture byte for byte equal to the build tree's, the editor under Xvfb), its files
+# are all there, its manual page names every subcommand, and lintian and desktop-file-validate pass.
+#
+# Usage: check_package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+deb=$build/korvel_1.0.2_$(dpkg --print-architecture).deb
+scratch=$(mktemp -d)
+xvfb_pid= editor_pid=
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "check_package: $*" >&2; exit 1; }
+[ -f "$deb" ] || fail "$deb is missing; run make package first"
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+korvel=$root/usr/bin/korvel
+for file in usr/bin/korvel usr/share/applications/korvel.desktop usr/share/mime/packages/korvel.xml \
+            usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/korvel.png usr/share/man/man1/korvel.1.gz \
+            usr/share/doc/korvel/{README.md,copyright}; do
+  [ -f "$root/$file" ] || fail "the package has no /$file"
+done
+for size in 48 128 256; do
+  [ "$(identify -format %wx%h "$root/usr/share/icons/hicolor/${size}x${size}/apps/korvel.png")" = "${size}x${size}" ] ||
+    fail "the ${size}-pixel icon has the wrong size"
+done
+echo "files: all there"
+
+version=$("$korvel" --version) || fail "korvel --version failed"
+[ "$version" = "korvel 1.0.2" ] || fail "korvel --version printed '$version'"
+echo "korvel --version: $version"
+
+printf '# KORVEL profile 1\n10 20\n127 255\n64 0\n0 128\n33 77\n100 5\n5 250\n90 140\n' > "$scratch/column.korvel"
+"$korvel" texture "$scratch/column.korvel" -o "$scratch/packaged.bmp" || fail "the packaged korvel texture failed"
+"$build/ui/korvel" texture "$scratch/column.korvel" -o "$scratch/built.bmp" || fail "the build tree's korvel texture failed"
+cmp "$scratch/packaged.bmp" "$scratch/built.bmp" || fail "the packaged korvel texture differs from the build tree's"
+echo "korvel texture: same bytes as the build tree's ($(stat -c %s "$scratch/built.bmp") bytes)"
+
+manual=$(zcat "$root/usr/share/man/man1/korvel.1.gz")
+subcommands=$("$here/subcommands.sh" "$korvel")
+[ -n "$subcommands" ] || fail "korvel --help lists no subcommands"
+for name in $subcommands; do
+  grep -q "^\.SS \"korvel $name\"" <<<"$manual" || fail "the manual page has no section for korvel $name"
+done
+for section in "KEYBOARD SHORTCUTS" "EXIT STATUS" "FILES"; do
+  grep -Eq "^\.SH \"?$section\"?$" <<<"$manual" || fail "the manual page has no $section section"
+done
+echo "manual page: sections for" $subcommands
+
+desktop-file-validate "$root/usr/share/applications/korvel.desktop" || fail "desktop-file-validate found errors"
+echo "desktop-file-validate: no errors"
+
+# The file type as a desktop would register it: a database built from the system's types and ours.
+mkdir -p "$scratch/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/korvel.xml" "$scratch/mime/packages/"
+XDG_DATA_DIRS=$scratch update-mime-database "$scratch/mime"
+grep -qx "50:application/x-korvel-profile:\*\.korvel" "$scratch/mime/globs2" || fail "*.korvel is not registered"
+grep -qx "application/x-korvel-profile text/plain" "$scratch/mime/subclasses" || fail "profiles are not text"
+echo "shared-mime-info: *.korvel is application/x-korvel-profile, a kind of text/plain"
+
+lintian --fail-on error --display-info "$deb" > "$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt"; fail "lintian found errors"; }
+echo "lintian: no errors"; sed 's/^/  /' "$scratch/lintian.txt"
+
+# The editor from the package on a fresh X server: its window must appear at its size and show something
+# (the screenshot stays as BUILD_DIR/package-editor.png).
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$scratch/display")
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch "$korvel" > "$scratch/editor.log" 2>&1 &
+editor_pid=$!
+window=
+for _ in $(seq 50); do
+  window=$(xwininfo -root -children 2>/dev/null | awk '/\("korvel" "korvel"\)/ && / [0-9]+x[0-9]+\+/ { print $1; exit }')
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { cat "$scratch/editor.log"; fail "the editor's window did not appear"; }
+sleep 2
+kill -0 "$editor_pid" 2>/dev/null || { cat "$scratch/editor.log"; fail "the editor ended on its own"; }
+info=$(xwininfo -id "$window")
+width=$(awk '/Width:/ { print $2 }' <<<"$info") height=$(awk '/Height:/ { print $2 }' <<<"$info")
+x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info") y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+# 13020 x 8535 twips at 15 twips a pixel.
+[ "${width}x${height}" = "868x569" ] || fail "the editor's window is ${width}x${height}, not 868x569"
+import -window root "$scratch/screen.png"
+cp "$scratch/screen.png" "$build/package-editor.png"  # for a person to look at
+shot=$(convert "$scratch/screen.png" -crop "${width}x${height}+${x}+${y}" +repage -format '%wx%h %[fx:standard_deviation]' info:)
+read -r shot_size shot_spread <<<"$shot"
+[ "$shot_size" = "868x569" ] || fail "the screenshot of the window is $shot_size"
+awk -v s="$shot_spread" 'BEGIN { exit !(s > 0.05) }' || fail "the window's screenshot is uniform (spread $shot_spread)"
+echo "editor: window ${width}x${height} at +$x+$y, screenshot spread $shot_spread"
+echo "check_package: all passed"
