@@ -2,7 +2,9 @@
 // The one way KORVEL writes a file: complete or not at all.
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <functional>
 
 namespace korvel {
 
@@ -20,5 +22,12 @@ SaveOutcome SaveFailure(const QString& path, const QString& reason);
 // Writes bytes to path. The file appears complete or not at all; an existing writable file at path is
 // replaced only by a complete new one, a read-only one is kept.
 SaveOutcome WriteFileAtomically(const QByteArray& bytes, const QString& path);
+
+// Writes bytes as a new file in dir under freeName(), never replacing anything: a complete, synced
+// temporary file in dir takes the name only if it is still free at that moment, and asks freeName()
+// again whenever it is not. No temporary file stays behind. beforeCommit runs just before each attempt
+// to take a name, with the path it will try (a seam for tests that race the save).
+SaveOutcome WriteNewFileAtomically(const QByteArray& bytes, const QDir& dir, const std::function<QString()>& freeName,
+                                   const std::function<void(const QString& path)>& beforeCommit = {});
 
 }  // namespace korvel

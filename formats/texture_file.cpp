@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <optional>
 
 namespace korvel {
 namespace {
@@ -14,6 +15,25 @@ bool NameTaken(const QDir& dir, const QString& name) {
   const QFileInfo info(dir.filePath(name));
   // A dangling symlink does not "exist", but writing through it would still land somewhere.
   return info.exists() || info.isSymLink();
+}
+
+// The whole file in memory, so that it gets a single write whose length is checked.
+std::optional<QByteArray> BmpBytes(const QImage& image, QString& reason) {
+  if (image.isNull()) {
+    reason = QStringLiteral("the image is empty");
+    return std::nullopt;
+  }
+  // Qt writes RGB32 as 24 bits per pixel, BI_RGB, bottom-up; other formats could come out indexed or with alpha.
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "bmp");
+  if (!writer.write(rgb)) {
+    reason = writer.errorString();
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -49,22 +69,18 @@ QImage TextureImage(const Texture& texture) {
 }
 
 SaveOutcome WriteBmpFile(const QImage& image, const QString& path) {
-  if (image.isNull()) return SaveFailure(path, QStringLiteral("the image is empty"));
-  // Qt writes RGB32 as 24 bits per pixel, BI_RGB, bottom-up; other formats could come out indexed or with alpha.
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-
-  // Encode in memory first, so the file gets a single write whose length is checked.
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "bmp");
-  if (!writer.write(rgb)) return SaveFailure(path, writer.errorString());
-
-  return WriteFileAtomically(bytes, path);
+  QString reason;
+  const std::optional<QByteArray> bytes = BmpBytes(image, reason);
+  if (!bytes) return SaveFailure(path, reason);
+  return WriteFileAtomically(*bytes, path);
 }
 
-SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now) {
-  return WriteBmpFile(canvasImage, dir.filePath(FreeTextureFileName(dir, now)));
+SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now,
+                            const std::function<void(const QString& path)>& beforeCommit) {
+  QString reason;
+  const std::optional<QByteArray> bytes = BmpBytes(canvasImage, reason);
+  if (!bytes) return SaveFailure(dir.filePath(FreeTextureFileName(dir, now)), reason);
+  return WriteNewFileAtomically(*bytes, dir, [&] { return FreeTextureFileName(dir, now); }, beforeCommit);
 }
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "formats/atomic_file.h"
 #include "geometry/texture.h"
@@ -25,7 +26,10 @@ QImage TextureImage(const Texture& texture);
 // an existing writable file at path is replaced only by a complete new one, a read-only one is kept.
 SaveOutcome WriteBmpFile(const QImage& image, const QString& path);
 
-// Saves the texture canvas image in dir under the free date-and-time name; never replaces a file.
-SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now);
+// Saves the texture canvas image in dir under the free date-and-time name. Never replaces a file: when
+// another program takes the name before the file is in place, the next free name is used. beforeCommit:
+// see WriteNewFileAtomically.
+SaveOutcome SaveTextureFile(const QImage& canvasImage, const QDir& dir, const QDateTime& now,
+                            const std::function<void(const QString& path)>& beforeCommit = {});
 
 }  // namespace korvel

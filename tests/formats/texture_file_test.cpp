@@ -1,10 +1,14 @@
 #include "formats/texture_file.h"
 
+#include "formats/no_replace_rename.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "geometry/texture.h"
@@ -214,6 +218,97 @@ TEST(SaveTextureFileTest, SavesUnderTheDateNameAndNeverReplaces) {
   ExpectImageInFile(second, two.Path);
   // No temporary file left behind.
   EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"), QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")}));
+}
+
+// ---- never replacing ----
+
+std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+
+void WriteText(const QString& path, const char* text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+TEST(SaveTextureFileTest, ANameTakenJustBeforeTheCommitIsLeftAloneAndTheNextOneUsed) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  const QDateTime now = At(2007, 6, 5, 14, 3, 9);
+  const QImage image = AsymmetricImage(64, 8);
+  QStringList tried;
+  // Another program writes the chosen name after it was chosen and before the texture gets it.
+  const SaveOutcome outcome = SaveTextureFile(image, dir, now, [&](const QString& path) {
+    tried << QFileInfo(path).fileName();
+    if (tried.size() == 1) WriteText(path, "someone else's work");
+  });
+  ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
+  EXPECT_EQ(tried, (QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"), QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")}));
+  EXPECT_EQ(outcome.Path, dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")));
+  EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")).toStdString()), Bytes("someone else's work"));
+  ExpectImageInFile(image, outcome.Path);
+  EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("MyWork_05-06-2007_14-03-09.bmp"), QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")}));
+}
+
+TEST(SaveTextureFileTest, NothingAppearingAtTheNameIsWrittenThrough) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  const QImage image = AsymmetricImage(64, 2);
+  const QString outside = dir.filePath(QStringLiteral("outside.bmp"));
+  int attempt = 0;
+  // A file, a folder and a dangling symlink take the first three names, each just before its commit.
+  const SaveOutcome outcome = SaveTextureFile(image, dir, At(2007, 6, 5, 14, 3, 9), [&](const QString& path) {
+    switch (++attempt) {
+      case 1: WriteText(path, "first"); break;
+      case 2: ASSERT_TRUE(QDir().mkdir(path)); break;
+      case 3: ASSERT_TRUE(QFile::link(outside, path)); break;
+    }
+  });
+  ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
+  EXPECT_EQ(attempt, 4);
+  EXPECT_EQ(outcome.Path, dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_4.bmp")));
+  ExpectImageInFile(image, outcome.Path);
+  EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09.bmp")).toStdString()), Bytes("first"));
+  EXPECT_TRUE(Entries(QDir(dir.filePath(QStringLiteral("MyWork_05-06-2007_14-03-09_2.bmp")))).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(outside));
+  EXPECT_EQ(Entries(dir).size(), 4);
+}
+
+TEST(SaveTextureFileTest, WritesTheSameBytesAndPermissionsAsBefore) {
+  QTemporaryDir temp;
+  const QDir dir(temp.path());
+  const QImage image = AsymmetricImage(64, 16);
+  const SaveOutcome saved = SaveTextureFile(image, dir, At(2007, 6, 5, 14, 3, 9));
+  ASSERT_TRUE(saved.Ok) << saved.Message.toStdString();
+  const QString plain = dir.filePath(QStringLiteral("plain.bmp"));
+  ASSERT_TRUE(WriteBmpFile(image, plain).Ok);
+  EXPECT_EQ(ReadBytes(saved.Path.toStdString()), ReadBytes(plain.toStdString()));
+  EXPECT_EQ(QFileInfo(saved.Path).permissions(), QFileInfo(plain).permissions());
+}
+
+using RenameFunction = int (*)(const char*, const char*);
+
+// Each way of committing a finished file, on a free name and on a taken one.
+TEST(NoReplaceRenameTest, EveryWayMovesTheFileOnlyOntoAFreeName) {
+  const std::pair<const char*, RenameFunction> ways[] = {
+      {"renameat2", RenameNoReplace}, {"link", RenameByLink}, {"placeholder", RenameIntoPlaceholder}};
+  for (const auto& [name, rename] : ways) {
+    SCOPED_TRACE(name);
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    const QByteArray from = QFile::encodeName(dir.filePath(QStringLiteral("from")));
+    const QByteArray taken = QFile::encodeName(dir.filePath(QStringLiteral("taken")));
+    const QByteArray free = QFile::encodeName(dir.filePath(QStringLiteral("free")));
+    WriteText(QString::fromLocal8Bit(from), "new");
+    WriteText(QString::fromLocal8Bit(taken), "old");
+
+    EXPECT_EQ(rename(from.constData(), taken.constData()), EEXIST);
+    EXPECT_EQ(ReadBytes(taken.toStdString()), Bytes("old"));
+    EXPECT_EQ(ReadBytes(from.toStdString()), Bytes("new"));
+
+    EXPECT_EQ(rename(from.constData(), free.constData()), 0);
+    EXPECT_EQ(ReadBytes(free.toStdString()), Bytes("new"));
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("free"), QStringLiteral("taken")}));
+  }
 }
 
 // ---- failures ----
