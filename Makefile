@@ -54,6 +54,7 @@ test-fuzz: deps
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
+	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)
 
 # Draws assets/about.jpg and the README's icon again from the generator.
@@ -61,13 +62,16 @@ about-picture: build
 	$(BUILD)/assets/korvel_about_picture assets/about.jpg
 	$(BUILD)/assets/korvel_about_picture --icon 128 docs/korvel-icon.png
 
-# Fuzz the profile reader for FUZZ_SECONDS; new inputs stay in the build tree.
+# Fuzz each reader for FUZZ_SECONDS; new inputs stay in the build tree.
 FUZZ_SECONDS ?= 300
+FUZZ_TARGETS := profile_text profile_document position_map
 fuzz: test-fuzz
-	mkdir -p $(FUZZ_BUILD)/fuzz/corpus/profile_text
-	$(FUZZ_BUILD)/fuzz/fuzz_profile_text -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	  -dict=fuzz/profile_text.dict -artifact_prefix=$(FUZZ_BUILD)/fuzz/ \
-	  $(FUZZ_BUILD)/fuzz/corpus/profile_text fuzz/corpus/profile_text
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$target && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -dict=fuzz/$$target.dict -artifact_prefix=$(FUZZ_BUILD)/fuzz/ \
+	    $(FUZZ_BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
 # A million random profile-store operations; the seed is printed for replay (KORVEL_SOAK_SEED=...).
 soak: build

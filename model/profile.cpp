@@ -53,6 +53,15 @@ AddResult AddPoint(ProfileStore& store, int16_t x, int16_t y) {
   return AddResult::Stored;
 }
 
+AddResult InsertPoint(ProfileStore& store, int16_t after, int16_t x, int16_t y) {
+  if (store.PointCount >= kMaxPoints || after < 0 || after > store.PointCount) return AddResult::Refused;
+  store.PointCount = Increment(store.PointCount);
+  for (int i = store.PointCount; i > after + 1; --i) Slot(store, i) = Slot(store, i - 1);
+  Slot(store, after + 1) = ProfilePoint{x, y};
+  store.SelectedPoint = 0;
+  return AddResult::Stored;
+}
+
 std::optional<int16_t> MoveSelectedUp(ProfileStore& store) {
   const int16_t selected = store.SelectedPoint;
   if (selected <= 1) return std::nullopt;

@@ -39,6 +39,9 @@ const ProfilePoint& Slot(const ProfileStore& store, int index);
 std::span<const ProfilePoint> ProfilePoints(const ProfileStore& store);
 
 AddResult AddPoint(ProfileStore& store, int16_t x, int16_t y);
+// Stores (x, y) as point after + 1, moving the later points one place on; after 0 puts it first. The caller
+// redraws, or beeps on a refusal: a full profile, or after outside 0..PointCount. The selection is cleared.
+AddResult InsertPoint(ProfileStore& store, int16_t after, int16_t x, int16_t y);
 // Each returns the moved point's new number, or nothing when its guard fails.
 std::optional<int16_t> MoveSelectedUp(ProfileStore& store);
 std::optional<int16_t> MoveSelectedDown(ProfileStore& store);

@@ -19,8 +19,11 @@
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"
 #include "ui/canvas.h"
+#include "ui/document_dialogs.h"
+#include "ui/file_drop.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
+#include "ui/shortcuts.h"
 #include "ui/twips.h"
 
 // The about picture is compiled into this static library; its registration must not be dropped by the linker.
@@ -50,18 +53,26 @@ QString ItemText(ProfilePoint point) { return QString::number(point.X) + QLatin1
 
 }  // namespace
 
-Form1::Form1(Module1& module, QWidget* parent) : QWidget(parent), module_(module) {
+Form1::Form1(Module1& module, QWidget* parent)
+    : QWidget(parent), module_(module), history_(SnapshotOf(module.Profile)) {
   InitResources();
   ShowWarning = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
   EndProgram = [] { QCoreApplication::exit(0); };
+<<<<<<< HEAD
   AskExportTarget = [this] { return ChooseExportTarget(this); };
+=======
+  ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(this, directory); };
+  ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(this, suggested); };
+>>>>>>> main
   CreateControls();
   ConnectEvents();
   Form_Load();
+  InstallShortcuts(*this);
+  AcceptDroppedFiles(this, [this](const QString& path) { OpenFile(path); });
 }
 
 void Form1::ConnectEvents() {
-  connect(Picture2, &Canvas::MouseDown, this, &Form1::Picture2_MouseDown);
+  connect(Picture2, &Canvas::MouseDown, this, &Form1::Picture2_Press);
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::List1_Click);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -77,6 +88,7 @@ void Form1::ConnectEvents() {
   connect(VScroll2, &QScrollBar::valueChanged, this, &Form1::VScroll2_Change);
   auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
   exportShortcut->setContext(Qt::WindowShortcut);
+  exportShortcut->setAutoRepeat(false);  // a held key must not open dialog after dialog
   connect(exportShortcut, &QShortcut::activated, this, &Form1::Export_Activated);
 }
 
@@ -189,19 +201,34 @@ void Form1::Run(const std::function<void()>& body) {
   } catch (const std::exception& error) {
     ShowWarning(windowTitle(), QString::fromLocal8Bit(error.what()));
   }
+  RecordEdit();
+}
+
+ProfilePoint Form1::PressedPoint(QPointF position) const {
+  // Halves round to even, but a press on the last half pixel (127.5) must still land on the canvas.
+  const auto pressed = [](double coordinate, int size) {
+    return static_cast<int16_t>(std::clamp<int>(ToInt16HalfEven(static_cast<float>(coordinate)), 0, size - 1));
+  };
+  const int16_t x = pressed(position.x(), Picture2->DrawingWidth());
+  return ProfilePoint{x, pressed(position.y(), Picture2->DrawingHeight())};
+}
+
+void Form1::Picture2_Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position) {
+  const bool insert = shift.testFlag(Qt::ShiftModifier);
+  const bool onAxis = shift.testFlag(Qt::ControlModifier);
+  if (insert) {
+    InsertAtPress(position, onAxis);
+  } else {
+    Picture2_MouseDown(button, shift, onAxis ? QPointF(0, position.y()) : position);
+  }
 }
 
 void Form1::Picture2_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPointF position) {
   Run([&] {
     ProfileStore& store = module_.Profile;
-    // Halves round to even, but a press on the last half pixel (127.5) must still land on the canvas.
-    const auto pressed = [](double coordinate, int size) {
-      return static_cast<int16_t>(std::clamp<int>(ToInt16HalfEven(static_cast<float>(coordinate)), 0, size - 1));
-    };
-    const int16_t x = pressed(position.x(), Picture2->DrawingWidth());
-    const int16_t y = pressed(position.y(), Picture2->DrawingHeight());
+    const ProfilePoint pressed = PressedPoint(position);
     const bool hadSelection = store.SelectedPoint != 0;
-    const AddResult added = AddPoint(store, x, y);
+    const AddResult added = AddPoint(store, pressed.X, pressed.Y);
     store.SelectedPoint = 0;
     ClearListHighlight();
     // A refused press draws nothing else, but the circle must not outlive the selection.

@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/document.h"
 #include "ui/export_dialog.h"
+#include "ui/history.h"
 #include "ui/module1.h"
 
 class QFrame;
@@ -36,6 +38,25 @@ class Form1 : public QWidget {
   std::function<void()> EndProgram;
   // Where Export (Ctrl+E) writes to; tests replace the file dialog.
   ExportPrompt AskExportTarget;
+  // How the user picks a file to open or a path to save the profile to; empty when cancelled. Tests replace them.
+  std::function<QString(const QString& directory)> ChooseFileToOpen;
+  std::function<QString(const QString& suggestedPath)> ChooseProfileSavePath;
+
+  // Commands reached by keys, modifier clicks, drops and the command line (form1_commands.cpp).
+  // Each changes the profile as one undoable step, or refuses with a message and changes nothing.
+  void Undo();
+  void Redo();
+  // A profile document or a texture image replaces the profile, with nothing selected; the about panel goes.
+  bool OpenFile(const QString& path);
+  void OpenWithDialog();
+  void SaveProfileWithDialog();
+  void SaveTextureIfEnabled();
+  void ResampleToValidSize();
+  void ClearSelection();
+  void DeleteSelectedPoint();
+  void MoveSelectedPoint(bool up);
+  const Document& CurrentDocument() const { return document_; }
+  const History& EditHistory() const { return history_; }
 
   // In stacking order, top first, per container.
   QGroupBox* Frame2 = nullptr;
@@ -67,6 +88,8 @@ class Form1 : public QWidget {
   QLabel* Label5 = nullptr;
 
  private slots:
+  // Shift or Ctrl held: one of the modifier clicks; a plain press goes to Picture2_MouseDown unchanged.
+  void Picture2_Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
   void Picture2_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
   void List1_Click();
   void Command1_Click();
@@ -88,6 +111,8 @@ class Form1 : public QWidget {
   void ConnectEvents();
   void Form_Load();
 
+  // The canvas pixel a press lands on.
+  ProfilePoint PressedPoint(QPointF position) const;
   void DrawProfile();
   void UpdateList();
   void DrawSelectionHighlight();
@@ -97,7 +122,16 @@ class Form1 : public QWidget {
   // Runs a handler body; an error from the core is shown and the editor goes on.
   void Run(const std::function<void()>& body);
 
+  // form1_commands.cpp
+  void InsertAtPress(QPointF position, bool onAxis);
+  // Shows a profile that replaced the whole one: nothing selected, everything redrawn.
+  void ShowReplacedProfile(const ProfileSnapshot& profile);
+  // After every handler: a changed profile becomes an undo step, and the title follows the document.
+  void RecordEdit();
+
   Module1& module_;
+  History history_;
+  Document document_;
 };
 
 }  // namespace korvel

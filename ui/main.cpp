@@ -3,8 +3,6 @@
 
 int main(int argc, char** argv) {
   return korvel::RunKorvel(argc, argv, [](int editorArgc, char** editorArgv, const QString& documentPath) {
-    // Main opens no document yet; when it takes one, documentPath goes here as its third argument.
-    (void)documentPath;
-    return korvel::Main(editorArgc, editorArgv);
+    return korvel::Main(editorArgc, editorArgv, documentPath);
   });
 }

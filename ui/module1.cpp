@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,9 @@ std::unique_ptr<Form1> StartUp(Module1& module) {
   return form;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv) { return Main(argc, argv, QString()); }
+
+int Main(int argc, char** argv, const QString& documentPath) {
   if (!DisplayAvailable()) {
     std::fputs("korvel: no display found; set DISPLAY to run the editor\n", stderr);
     return 1;
@@ -69,6 +72,10 @@ int Main(int argc, char** argv) {
   qInstallMessageHandler(defaultMessages);
   Module1 module;
   const std::unique_ptr<Form1> form = StartUp(module);
+  if (!documentPath.isEmpty()) {
+    form->Frame2->hide();
+    form->OpenFile(documentPath);
+  }
   return QApplication::exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's start-up and the values that live for the whole run.
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -28,5 +29,8 @@ std::unique_ptr<Form1> StartUp(Module1& module);
 
 // The editor's whole run. Returns the process exit code.
 int Main(int argc, char** argv);
+// The same with a profile document or texture image open and the about panel hidden; a file that cannot
+// be opened is reported and the editor starts empty.
+int Main(int argc, char** argv, const QString& documentPath);
 
 }  // namespace korvel

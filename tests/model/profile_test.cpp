@@ -130,6 +130,50 @@ TEST_F(ProfileStoreTest, MovesSwapNeighboursOrChangeNothing) {
   }
 }
 
+TEST_F(ProfileStoreTest, InsertPointShiftsTheLaterPointsOrRefuses) {
+  struct Case {
+    const char* name;
+    int points;
+    int after;
+    bool stored;
+    std::vector<int> order;  // original numbers; 0 is the inserted point (100, 7)
+  };
+  const Case cases[] = {
+      {"first into an empty profile", 0, 0, true, {0}},
+      {"before point 1", 3, 0, true, {0, 1, 2, 3}},
+      {"after point 1", 3, 1, true, {1, 0, 2, 3}},
+      {"after the last point", 3, 3, true, {1, 2, 3, 0}},
+      {"the 64th point", 63, 63, true, {}},
+      {"into a full profile", 64, 10, false, {}},
+      {"after a point that does not exist", 3, 4, false, {1, 2, 3}},
+      {"after a negative number", 3, -1, false, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteAll(store_);
+    Fill(c.points);
+    store_.SelectedPoint = c.points > 0 ? 1 : 0;
+    const AddResult result = InsertPoint(store_, static_cast<int16_t>(c.after), 100, 7);
+    EXPECT_EQ(result == AddResult::Stored, c.stored);
+    EXPECT_EQ(store_.PointCount, c.points + (c.stored ? 1 : 0));
+    EXPECT_EQ(store_.SelectedPoint, c.stored ? 0 : (c.points > 0 ? 1 : 0));
+    if (c.stored) {
+      EXPECT_EQ(Slot(store_, c.after + 1), (ProfilePoint{100, 7}));
+    }
+    if (!c.order.empty()) {
+      std::vector<ProfilePoint> expected;
+      for (int n : c.order)
+        expected.push_back(n == 0 ? ProfilePoint{100, 7}
+                                  : ProfilePoint{static_cast<int16_t>(n), static_cast<int16_t>(2 * n + 1)});
+      EXPECT_EQ(Points(), expected);
+    }
+    EXPECT_EQ(Slot(store_, 0), (ProfilePoint{0, 0}));
+    EXPECT_EQ(Slot(store_, 65), (ProfilePoint{0, 0})) << "nothing is written above the 64 slots";
+    EXPECT_EQ(redraws_, 0) << "the caller redraws, not the store";
+    EXPECT_EQ(beeps_, 0) << "the caller beeps";
+  }
+}
+
 TEST_F(ProfileStoreTest, DeleteSelectedClosesTheGap) {
   struct Case {
     int points;

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "geometry/texture.h"
 #include "ui/canvas.h"
@@ -22,6 +23,9 @@ namespace korvel::test {
 inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 inline constexpr QRgb kYellow = qRgb(255, 255, 0);
 inline constexpr QRgb kRed = qRgb(255, 0, 0);
+
+// A profile's points in order.
+using Profile = std::vector<ProfilePoint>;
 
 struct Editor {
   Module1 module;
@@ -41,8 +45,20 @@ struct Editor {
 
   ProfileStore& Store() { return module.Profile; }
 
-  void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form->Picture2, button, Qt::NoModifier, QPoint(x, y));
+  void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(form->Picture2, button, modifiers, QPoint(x, y));
+  }
+
+  // A key typed while the given control has the focus.
+  void Key(QWidget* focus, int key, Qt::KeyboardModifiers modifiers = {}) {
+    form->activateWindow();
+    focus->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+  }
+
+  Profile Points() {
+    const auto points = ProfilePoints(module.Profile);
+    return {points.begin(), points.end()};
   }
 
   // A press at a position between pixels, as a scaled screen can deliver.

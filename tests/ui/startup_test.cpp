@@ -124,8 +124,14 @@ class StartupTest : public QObject {
     QVERIFY(form.Label4->wordWrap());
     QVERIFY(form.Label1->alignment() & Qt::AlignHCenter);
     QVERIFY(form.Label8->alignment() & Qt::AlignRight);
-    QCOMPARE(form.Command4->toolTip(), QStringLiteral("Only binary size can be used (2, 4, 8,16,32 or 64 points)"));
-    QCOMPARE(form.Picture2->toolTip(), QStringLiteral("CLICK HERE TO ADD A POINT"));
+    // The designed tips come first, unchanged; the lines after them name the keys.
+    const QStringList saveTip = form.Command4->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(saveTip.first(), QStringLiteral("Only binary size can be used (2, 4, 8,16,32 or 64 points)"));
+    QVERIFY(saveTip.size() > 1 && saveTip.last().contains(QStringLiteral("Ctrl+S")));
+    const QStringList canvasTip = form.Picture2->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(canvasTip.first(), QStringLiteral("CLICK HERE TO ADD A POINT"));
+    for (const char* key : {"Shift+click", "Ctrl+click", "Ctrl+Z"})
+      QVERIFY2(canvasTip.join(QLatin1Char(' ')).contains(QLatin1String(key)), key);
   }
 
   void FontsAreNamedAsDesignedAndResolveToAnInstalledFace() {

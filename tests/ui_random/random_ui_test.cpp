@@ -22,8 +22,10 @@
 
 #include "../ui/editor_fixture.h"
 #include "geometry/projection.h"
+#include "geometry/resample.h"
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"
+#include "ui/history.h"
 #include "ui/picture_box.h"
 
 using korvel::ProfilePoint;
@@ -70,10 +72,32 @@ struct Reference {
   int elevation = 0;
   int beeps = 0;
   bool drawn = false;  // a redraw has run since start-up
+  // The undo history: every profile the edits made, the one shown at index current.
+  std::deque<std::vector<ProfilePoint>> history{{}};
+  size_t current = 0;
 
   void Redrawn() {
     saved = false;
     drawn = true;
+  }
+
+  // After an action: a changed profile is a new step, and the redo steps go.
+  void Record() {
+    if (points == history[current]) return;
+    history.erase(history.begin() + static_cast<std::ptrdiff_t>(current) + 1, history.end());
+    history.push_back(points);
+    if (history.size() > korvel::History::kDefaultLimit + 1) history.pop_front();
+    current = history.size() - 1;
+  }
+
+  // Undo or redo to the neighbouring step, if there is one: that profile, nothing selected, redrawn.
+  bool Go(bool back) {
+    if (back ? current == 0 : current + 1 == history.size()) return false;
+    current = back ? current - 1 : current + 1;
+    points = history[current];
+    selected = 0;
+    Redrawn();
+    return true;
   }
 };
 
@@ -105,6 +129,7 @@ class RandomSession {
     const QString fault = ref_.panelShown ? PanelAction() : EditorAction();
     QCoreApplication::processEvents();  // the event loop runs between two user actions
     if (!fault.isEmpty()) return fault;
+    ref_.Record();
     return Check();
   }
 
@@ -137,6 +162,10 @@ class RandomSession {
     if (editor_.beeps != ref_.beeps) return QStringLiteral("%1 beeps, expected %2").arg(editor_.beeps).arg(ref_.beeps);
     if (form_.Frame2->isVisible() != ref_.panelShown)
       return QStringLiteral("about panel %1").arg(ref_.panelShown ? "hidden" : "shown");
+    if (form_.EditHistory().UndoSteps() != ref_.current)
+      return QStringLiteral("%1 undo steps, expected %2").arg(form_.EditHistory().UndoSteps()).arg(ref_.current);
+    if (form_.EditHistory().CanRedo() != (ref_.current + 1 < ref_.history.size()))
+      return QStringLiteral("redo is %1").arg(form_.EditHistory().CanRedo() ? "possible" : "impossible");
     for (const auto check : {&RandomSession::CheckList, &RandomSession::CheckControls, &RandomSession::CheckTexture,
                              &RandomSession::CheckProfileCanvas, &RandomSession::CheckPreview}) {
       const QString fault = (this->*check)();
@@ -180,7 +209,13 @@ class RandomSession {
   // ---- the actions
 
   QString PanelAction() {
-    switch (Uniform(0, 9)) {
+    switch (Uniform(0, 10)) {
+      case 10: {
+        // Editing keys do nothing to the profile the panel hides.
+        const auto [key, modifiers] = EditingKey();
+        Log(QStringLiteral("panel-key %1").arg(QKeySequence(key | modifiers).toString()));
+        return Unchanged([&] { TypeKey(form_.Command8, key, modifiers); });
+      }
       case 0: {
         // A click on the panel's text or empty area, or a right click on the picture, does nothing.
         QWidget* target = Pick<QWidget*>({form_.Label5, form_.Label6, form_.Label8, form_.Frame2, form_.Picture4});
@@ -221,6 +256,12 @@ class RandomSession {
         4,    // VScroll2
         4,    // Save Texture
         1.5,  // About
+        5,    // Ctrl+Z
+        3,    // Ctrl+Y, Ctrl+Shift+Z
+        2,    // Delete, Backspace
+        3,    // Alt+Up, Alt+Down
+        1.5,  // Esc
+        1,    // Ctrl+R
     };
     std::discrete_distribution<int> which(weights.begin(), weights.end());
     switch (which(random_)) {
@@ -237,6 +278,12 @@ class RandomSession {
       case 10: return PointSlider(form_.VScroll1, QStringLiteral("vscroll1"), false);
       case 11: return ElevationSlider();
       case 12: return Save();
+      case 14: return UndoOrRedo(true);
+      case 15: return UndoOrRedo(false);
+      case 16: return DeleteKey();
+      case 17: return MoveKey();
+      case 18: return EscapeKey();
+      case 19: return Resample();
       default:
         Log(QStringLiteral("about"));
         ref_.panelShown = true;
@@ -254,16 +301,111 @@ class RandomSession {
             .arg(at.y(), 0, 'g', 17)
             .arg(static_cast<int>(button))
             .arg(static_cast<int>(modifiers)));
-    if (ref_.points.size() < korvel::kMaxPoints) {
-      ref_.points.push_back({PressedPixel(at.x(), kCanvasWidth), PressedPixel(at.y(), kCanvasHeight)});
+    // Ctrl puts the point on the axis; Shift inserts it after the selection and selects it.
+    const bool onAxis = modifiers.testFlag(Qt::ControlModifier);
+    const ProfilePoint point{onAxis ? int16_t(0) : PressedPixel(at.x(), kCanvasWidth),
+                             PressedPixel(at.y(), kCanvasHeight)};
+    const bool full = ref_.points.size() >= korvel::kMaxPoints;
+    if (full) ++ref_.beeps;
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+      if (full) return Unchanged([&] { SendClick(form_.Picture2, at, button, modifiers); });
+      const size_t after = ref_.selected != 0 ? static_cast<size_t>(ref_.selected) : ref_.points.size();
+      ref_.points.insert(ref_.points.begin() + static_cast<std::ptrdiff_t>(after), point);
+      ref_.selected = static_cast<int>(after) + 1;
       ref_.Redrawn();
-      mostPoints_ = std::max(mostPoints_, static_cast<int>(ref_.points.size()));
     } else {
-      ++ref_.beeps;
+      if (!full) {
+        ref_.points.push_back(point);
+        ref_.Redrawn();
+      }
+      ref_.selected = 0;
     }
-    ref_.selected = 0;
+    mostPoints_ = std::max(mostPoints_, static_cast<int>(ref_.points.size()));
     SendClick(form_.Picture2, at, button, modifiers);
     return {};
+  }
+
+  // ---- the keys, typed into a control chosen at random: they are the window's, whatever has the focus
+
+  void TypeKey(QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    form_.activateWindow();
+    focus->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focus, key, modifiers);
+  }
+
+  QWidget* KeyFocus() {
+    return Pick<QWidget*>({form_.Picture2, form_.List1, form_.VScroll2, form_.Picture3, form_.Command6});
+  }
+
+  std::pair<Qt::Key, Qt::KeyboardModifiers> EditingKey() {
+    return Pick<std::pair<Qt::Key, Qt::KeyboardModifiers>>(
+        {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier},
+         {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Up, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier},
+         {Qt::Key_R, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier}});
+  }
+
+  QString KeyAction(const QString& name, Qt::Key key, Qt::KeyboardModifiers modifiers, bool changes) {
+    QWidget* focus = KeyFocus();
+    Log(QStringLiteral("%1 in %2").arg(name, QString::fromLatin1(focus->metaObject()->className())));
+    if (!changes) return Unchanged([&] { TypeKey(focus, key, modifiers); });
+    TypeKey(focus, key, modifiers);
+    return {};
+  }
+
+  QString UndoOrRedo(bool undo) {
+    const bool shifted = !undo && Chance(0.5);
+    const bool went = ref_.Go(undo);
+    return KeyAction(undo ? QStringLiteral("undo") : shifted ? QStringLiteral("redo-shift-z") : QStringLiteral("redo"),
+                     undo || shifted ? Qt::Key_Z : Qt::Key_Y,
+                     shifted ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier, went);
+  }
+
+  QString DeleteKey() {
+    const bool backspace = Chance(0.5);
+    const bool deletes = ref_.selected != 0;
+    if (deletes) {
+      ref_.points.erase(ref_.points.begin() + (ref_.selected - 1));
+      ref_.selected = 0;
+      ref_.Redrawn();
+    }
+    return KeyAction(backspace ? QStringLiteral("backspace-key") : QStringLiteral("delete-key"),
+                     backspace ? Qt::Key_Backspace : Qt::Key_Delete, Qt::NoModifier, deletes);
+  }
+
+  QString MoveKey() {
+    const bool up = Chance(0.5);
+    const int selected = ref_.selected;
+    const int neighbour = up ? selected - 1 : selected + 1;
+    const bool moves = selected != 0 && neighbour >= 1 && neighbour <= static_cast<int>(ref_.points.size());
+    if (moves) {
+      std::swap(ref_.points[static_cast<size_t>(selected - 1)], ref_.points[static_cast<size_t>(neighbour - 1)]);
+      ref_.selected = neighbour;
+      ref_.Redrawn();
+    }
+    return KeyAction(up ? QStringLiteral("alt-up") : QStringLiteral("alt-down"), up ? Qt::Key_Up : Qt::Key_Down,
+                     Qt::AltModifier, moves);
+  }
+
+  QString EscapeKey() {
+    const bool clears = ref_.selected != 0;
+    if (clears) {
+      ref_.selected = 0;
+      ref_.Redrawn();
+    }
+    return KeyAction(QStringLiteral("escape"), Qt::Key_Escape, Qt::NoModifier, clears);
+  }
+
+  // The resampled profile itself is the geometry tests' business; here: when it happens and what the views show.
+  QString Resample() {
+    const int count = static_cast<int>(ref_.points.size());
+    if (count < 2) ++ref_.beeps;
+    const bool changes = count >= 2 && !korvel::IsValidTextureSize(count);
+    if (changes) {
+      ref_.points = *korvel::ResampleToValidCount(ref_.points);
+      ref_.selected = 0;
+      ref_.Redrawn();
+    }
+    return KeyAction(QStringLiteral("resample"), Qt::Key_R, Qt::ControlModifier, changes);
   }
 
   // A choice of the highlighted row is no change and runs nothing; -1 only where nothing is highlighted,

@@ -1,0 +1,50 @@
+// libFuzzer target for the profile document reader: no input may crash it, what it accepts is a profile
+// of 1 to 64 points on the canvas that writes and reads back the same, and the texture reader agrees.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "formats/profile_document.h"
+#include "formats/profile_text.h"
+#include "geometry/texture.h"
+
+namespace {
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const korvel::ProfileTextResult result = korvel::ParseProfileDocument(text);
+  const korvel::ProfileTextResult forTexture = korvel::ParseProfileText(text);
+
+  if (!result.Ok()) {
+    Check(result.Points.empty(), "a failed read returns no points");
+    Check(!result.Error->Message.empty(), "an error has a message");
+    std::size_t lines = 1;
+    for (char c : text) lines += c == '\n';
+    Check(result.Error->Line <= lines, "the error line exists");
+    Check(result.Error->Line != 0 || result.Error->Message == "no points", "only the empty profile is about the whole text");
+    // The texture reader refuses too: for the same line, or for the count when there are no points.
+    Check(!forTexture.Ok() && (forTexture.Error == result.Error || result.Error->Line == 0), "the texture reader agrees");
+    return 0;
+  }
+
+  Check(!result.Points.empty() && result.Points.size() <= 64, "1 to 64 points");
+  for (const korvel::ProfilePoint& p : result.Points) Check(p.X >= 0 && p.X <= 127 && p.Y >= 0 && p.Y <= 255, "coordinates in range");
+  const korvel::ProfileTextResult again = korvel::ParseProfileDocument(korvel::ProfileDocumentText(result.Points));
+  Check(again.Ok() && again.Points == result.Points, "written back, the document reads the same");
+  if (korvel::IsValidTextureSize(static_cast<int>(result.Points.size())))
+    Check(forTexture.Ok() && forTexture.Points == result.Points, "the texture reader takes a valid count");
+  else
+    Check(!forTexture.Ok() && forTexture.Error->Line == 0, "the texture reader refuses only for the count");
+  return 0;
+}

@@ -1,0 +1,73 @@
+// The undo history on its own: when a step is added, the limit, and what a snapshot restores.
+
+#include <QTest>
+
+#include "ui/history.h"
+
+using korvel::History;
+using korvel::ProfilePoint;
+using korvel::ProfileSnapshot;
+
+namespace {
+
+ProfileSnapshot Profile(std::initializer_list<ProfilePoint> points) {
+  ProfileSnapshot snapshot;
+  std::copy(points.begin(), points.end(), snapshot.Points.begin());
+  snapshot.PointCount = static_cast<int16_t>(points.size());
+  return snapshot;
+}
+
+}  // namespace
+
+class HistoryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Slots above the count do not show, so a profile differing only there is the same profile.
+  void OnlyAChangedProfileIsAStep() {
+    History history(Profile({}));
+    QVERIFY(!history.Record(Profile({})));
+    QVERIFY(history.Record(Profile({{1, 2}})));
+    ProfileSnapshot staleAbove = Profile({{1, 2}});
+    staleAbove.Points[5] = {9, 9};
+    QVERIFY(!history.Record(staleAbove));
+    QVERIFY(history.Record(Profile({{1, 3}})));
+    QVERIFY(history.Record(Profile({{1, 3}, {0, 0}})));  // a point at (0, 0) is still a point
+    QCOMPARE(history.UndoSteps(), size_t(3));
+  }
+
+  void LimitDropsTheOldestSteps() {
+    History history(Profile({}), 3);
+    for (int16_t i = 1; i <= 5; ++i) QVERIFY(history.Record(Profile({{i, i}})));
+    QCOMPARE(history.UndoSteps(), size_t(3));
+    std::optional<ProfileSnapshot> state;
+    for (int16_t expected : {4, 3, 2}) {
+      state = history.Undo();
+      QVERIFY(state.has_value());
+      QCOMPARE(state->Points[0].X, expected);
+    }
+    QVERIFY(!history.Undo().has_value());
+    QCOMPARE(history.Current().Points[0].X, int16_t(2));
+    QVERIFY(history.Redo().has_value());
+  }
+
+  // Restoring puts back every slot the snapshot holds and the count, and clears the selection.
+  void RestoreIsExact() {
+    korvel::ProfileStore store;
+    for (int16_t i = 1; i <= 6; ++i) korvel::AddPoint(store, i, static_cast<int16_t>(100 - i));
+    store.SelectedPoint = 3;
+    korvel::DeleteSelected(store);  // leaves point 6 behind in slot 6, above the count
+    const ProfileSnapshot snapshot = korvel::SnapshotOf(store);
+    const auto before = store.Points;
+    korvel::DeleteAll(store);
+    korvel::AddPoint(store, 50, 50);
+    store.SelectedPoint = 1;
+    korvel::Restore(store, snapshot);
+    QVERIFY(store.Points == before);
+    QCOMPARE(store.PointCount, int16_t(5));
+    QCOMPARE(store.SelectedPoint, int16_t(0));
+  }
+};
+
+QTEST_MAIN(HistoryTest)
+#include "history_test.moc"

@@ -1,0 +1,28 @@
+#pragma once
+// The file the profile came from or was last saved to, and whether the profile has changed since.
+
+#include <QString>
+
+#include "ui/history.h"
+
+namespace korvel {
+
+class Document {
+ public:
+  // After a file was opened or the profile saved to it: the profile as that file holds it.
+  void SetFile(const QString& path, const ProfileSnapshot& profile);
+  bool HasFile() const { return !path_.isEmpty(); }
+  const QString& Path() const { return path_; }
+  bool Modified(const ProfileSnapshot& profile) const { return HasFile() && !SameProfile(profile, stored_); }
+
+  // The base title alone without a file; with one, its name and a "*" while the profile differs from it.
+  QString WindowTitle(const QString& base, const ProfileSnapshot& profile) const;
+  // Where "Save profile" proposes to write: beside the open file under its name, else profile.korvel in dir.
+  QString SuggestedProfilePath(const QString& directory) const;
+
+ private:
+  QString path_;
+  ProfileSnapshot stored_;
+};
+
+}  // namespace korvel
