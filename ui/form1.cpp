@@ -58,12 +58,9 @@ Form1::Form1(Module1& module, QWidget* parent)
   InitResources();
   ShowWarning = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
   EndProgram = [] { QCoreApplication::exit(0); };
-<<<<<<< HEAD
   AskExportTarget = [this] { return ChooseExportTarget(this); };
-=======
   ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(this, directory); };
   ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(this, suggested); };
->>>>>>> main
   CreateControls();
   ConnectEvents();
   Form_Load();
