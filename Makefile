@@ -50,10 +50,11 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
-# Speed and memory figures: the core, the redraw against its floor, and start-up against an empty window.
+# Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, and start-up against an empty window.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
+	$(BUILD)/bench/korvel_preview_bench
 	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)
 

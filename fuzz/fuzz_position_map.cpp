@@ -6,22 +6,16 @@
 // profile, and a map with any one channel changed must be refused.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "formats/position_map_reader.h"
+#include "fuzz/properties.h"
 #include "geometry/texture.h"
 
 namespace {
 
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
+using korvel::fuzz::Check;
 
 void CheckRefusal(const korvel::PositionMapResult& result) {
   Check(result.Points.empty(), "a refusal returns no points");

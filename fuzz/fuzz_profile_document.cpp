@@ -2,24 +2,14 @@
 // of 1 to 64 points on the canvas that writes and reads back the same, and the texture reader agrees.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "formats/profile_document.h"
 #include "formats/profile_text.h"
+#include "fuzz/properties.h"
 #include "geometry/texture.h"
 
-namespace {
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
+using korvel::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -27,12 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const korvel::ProfileTextResult forTexture = korvel::ParseProfileText(text);
 
   if (!result.Ok()) {
-    Check(result.Points.empty(), "a failed read returns no points");
-    Check(!result.Error->Message.empty(), "an error has a message");
-    std::size_t lines = 1;
-    for (char c : text) lines += c == '\n';
-    Check(result.Error->Line <= lines, "the error line exists");
-    Check(result.Error->Line != 0 || result.Error->Message == "no points", "only the empty profile is about the whole text");
+    korvel::fuzz::CheckProfileRefusal(result, text, "no points");
     // The texture reader refuses too: for the same line, or for the count when there are no points.
     Check(!forTexture.Ok() && (forTexture.Error == result.Error || result.Error->Line == 0), "the texture reader agrees");
     return 0;

@@ -2,37 +2,21 @@
 // profile the texture can be made from.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "formats/profile_text.h"
+#include "fuzz/properties.h"
 #include "geometry/texture.h"
 
-namespace {
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
+using korvel::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const korvel::ProfileTextResult result = korvel::ParseProfileText(text);
 
   if (!result.Ok()) {
-    Check(result.Points.empty(), "a failed parse returns no points");
-    Check(!result.Error->Message.empty(), "an error has a message");
-    std::size_t lines = 1;
-    for (char c : text) lines += c == '\n';
-    Check(result.Error->Line <= lines, "the error line exists");
-    Check(result.Error->Line != 0 || result.Error->Message == korvel::kBinarySizeMessage,
-          "only the count error is about the whole text");
+    korvel::fuzz::CheckProfileRefusal(result, text, korvel::kBinarySizeMessage);
     return 0;
   }
 

@@ -1,0 +1,53 @@
+#pragma once
+// The surface a position map describes, built the same way by every render path
+// (and by the vertex shader, texel for texel): one vertex per texel, a smooth
+// normal from the profile, two triangles per grid cell, the last column joined
+// back to the first.
+
+#include <QVector3D>
+
+#include "geometry/texture.h"
+
+namespace korvel {
+
+// A texel of the map: column 0..63, row 0 on top (the last profile point).
+struct Texel {
+  int Column = 0;
+  int Row = 0;
+  friend bool operator==(const Texel&, const Texel&) = default;
+};
+
+// The vertex of a texel: the texel decoded into model space, exactly as
+// ModelPointFromTexel does.
+QVector3D SurfacePosition(const Texture& map, Texel texel);
+
+// The unit normal at a texel. Column 0 of every row holds its profile point exactly (radius R - 128,
+// height 255 - B), so the normal comes from the profile, not from rounded neighbours:
+//  - the tangent in the (radius, height) plane is the sum of the unit vectors of the profile's segments
+//    that meet at the row (from the row below, towards the row above); the first and last rows have
+//    only one segment, and a segment of zero length counts for nothing;
+//  - the normal is that tangent turned a quarter turn clockwise, (height, -radius), so a profile drawn
+//    upwards has outward normals; lighting is two-sided, so the direction of drawing does not show;
+//  - a row without a usable tangent (all neighbours on the same spot, or the profile doubling back
+//    exactly) gets the plain outward normal (1, 0);
+//  - it is turned about the height axis by the column's angle: (n.r cos a, n.h, n.r sin a). On the axis
+//    (radius 0) the 64 vertices coincide but keep the normals of their columns, so a closed end with a
+//    flat tangent is lit as one disc and a cone's tip as the tip of each slice.
+QVector3D SurfaceNormal(const Texture& map, Texel texel);
+
+// The triangle list of a map with `rows` rows: 2 triangles per cell, 64 cells
+// per row band, rows - 1 bands; none when rows < 2. Draw vertex k (0 <= k <
+// SurfaceVertexCount) reads SurfaceTexel(k).
+int SurfaceVertexCount(int rows);
+
+// Cell q = k / 6 is column c = q % 64 of band b = q / 64 (rows b and b + 1);
+// with c1 = (c + 1) % 64, corner k % 6 of the cell is, in this order:
+//   triangle 1: (c, b), (c, b + 1), (c1, b + 1)
+//   triangle 2: (c, b), (c1, b + 1), (c1, b)
+// so every cell is split along its diagonal from (c, b) to (c1, b + 1), and the
+// cell of column 63 uses the vertices of column 0: the seam shares its edge
+// exactly and leaves no crack. Lighting is two-sided and nothing is culled, so
+// the winding does not matter.
+Texel SurfaceTexel(int vertex);
+
+}  // namespace korvel
