@@ -47,12 +47,13 @@ manual=$(zcat "$root/usr/share/man/man1/korvel.1.gz")
 subcommands=$("$here/subcommands.sh" "$korvel")
 [ -n "$subcommands" ] || fail "korvel --help lists no subcommands"
 for name in $subcommands; do
+  "$korvel" "$name" --help > /dev/null || fail "the packaged korvel $name --help failed"
   grep -q "^\.SS \"korvel $name\"" <<<"$manual" || fail "the manual page has no section for korvel $name"
 done
 for section in "KEYBOARD SHORTCUTS" "EXIT STATUS" "FILES"; do
   grep -Eq "^\.SH \"?$section\"?$" <<<"$manual" || fail "the manual page has no $section section"
 done
-echo "manual page: sections for" $subcommands
+echo "subcommands: each runs from the package and has its manual section:" $subcommands
 
 desktop-file-validate "$root/usr/share/applications/korvel.desktop" || fail "desktop-file-validate found errors"
 echo "desktop-file-validate: no errors"

@@ -28,7 +28,7 @@ const std::map<QString, QString>& Descriptions() {
       {QStringLiteral("Ctrl+O"), QStringLiteral("Open a profile or a texture image.")},
       {QStringLiteral("Ctrl+S"), QStringLiteral("Save the texture, as the Save Texture button does.")},
       {QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Save the profile under a name you choose.")},
-      {QStringLiteral("Ctrl+R"), QStringLiteral("Resample the profile to the nearest valid point count (2, 4, 8, 16, 32 or 64).")},
+      {QStringLiteral("Ctrl+R"), QStringLiteral("Resample the profile to the next point count a texture can hold (2, 4, 8, 16, 32 or 64).")},
       {QStringLiteral("Ctrl+E"), QStringLiteral("Export the texture or a mesh in another format.")},
       {QStringLiteral("F3"), QStringLiteral("Open or close the shaded preview window.")},
       {QStringLiteral("Del"), QStringLiteral("Delete the selected point.")},
@@ -77,11 +77,13 @@ int main(int argc, char** argv) {
   for (const QShortcut* shortcut : form->findChildren<QShortcut*>()) add(shortcut->key(), shortcut->whatsThis());
   for (const QAction* action : form->findChildren<QAction*>())
     for (const QKeySequence& key : action->shortcuts()) add(key, action->whatsThis());
-  Print(QStringLiteral("[KEYBOARD SHORTCUTS]\nThe keys work anywhere in the editor window once the about panel is closed.\n"));
+  Print(QStringLiteral("[KEYBOARD SHORTCUTS]\nThe keys work anywhere in the editor window; the editing keys rest while the about panel covers it.\n"));
   for (const auto& [description, keys] : entries)
     Print(QStringLiteral(".TP\n.B %1\n%2\n").arg(Roff(keys.join(QStringLiteral(", "))), Roff(description)));
   if (undescribed.isEmpty()) return 0;
-  std::fprintf(stderr, "korvel_list_shortcuts: no description for %s: give the shortcut a \"What's this\" text\n",
+  std::fprintf(stderr,
+               "korvel_list_shortcuts: no description for %s: give the shortcut a \"What's this\" text "
+               "or describe it in Descriptions()\n",
                undescribed.join(QStringLiteral(", ")).toUtf8().constData());
   return 1;
 }

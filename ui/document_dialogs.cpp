@@ -11,11 +11,17 @@ QString ProfileFilter() { return QStringLiteral("KORVEL profiles (*.%1)").arg(QS
 
 }  // namespace
 
+void ReturnFocus(QWidget* window) {
+  if (window != nullptr) window->activateWindow();
+}
+
 QString AskFileToOpen(QWidget* parent, const QString& directory) {
   const QString filters = QStringLiteral("Profiles and textures (*.%1 *.txt *.bmp *.png);;%2;;Profile text (*.txt);;"
                                          "Texture images (*.bmp *.png);;All files (*)")
                               .arg(QString::fromLatin1(kProfileDocumentExtension), ProfileFilter());
-  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open profile or texture"), directory, filters);
+  const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open profile or texture"), directory, filters);
+  ReturnFocus(parent);
+  return path;
 }
 
 QString AskProfileSavePath(QWidget* parent, const QString& suggestedPath) {
@@ -23,8 +29,9 @@ QString AskProfileSavePath(QWidget* parent, const QString& suggestedPath) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QString::fromLatin1(kProfileDocumentExtension));
   dialog.selectFile(suggestedPath);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  ReturnFocus(parent);
+  return accepted ? dialog.selectedFiles().first() : QString();
 }
 
 }  // namespace korvel

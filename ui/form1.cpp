@@ -56,7 +56,10 @@ QString ItemText(ProfilePoint point) { return QString::number(point.X) + QLatin1
 Form1::Form1(Module1& module, QWidget* parent)
     : QWidget(parent), module_(module), history_(SnapshotOf(module.Profile)) {
   InitResources();
-  ShowWarning = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
+  ShowWarning = [this](const QString& title, const QString& text) {
+    QMessageBox::warning(this, title, text);
+    ReturnFocus(this);
+  };
   EndProgram = [] { QCoreApplication::exit(0); };
   ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(this, directory); };
   ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(this, suggested); };

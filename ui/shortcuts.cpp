@@ -54,7 +54,7 @@ void InstallShortcuts(Form1& form) {
   AddToToolTip(form.Picture2, QStringLiteral("Shift+click: insert after the selected point\n"
                                              "Ctrl+click: add on the axis\n"
                                              "Ctrl+Z: undo, Ctrl+Y or Ctrl+Shift+Z: redo\n"
-                                             "Esc: nothing selected, Ctrl+R: resample to 2, 4, 8, ... points\n"
+                                             "Esc: clear the selection, Ctrl+R: resample to 2, 4, 8, ... points\n"
                                              "Ctrl+O: open a profile or texture, Ctrl+Shift+S: save the profile"));
   AddToToolTip(form.Command1, QStringLiteral("Alt+Up"));
   AddToToolTip(form.Command2, QStringLiteral("Alt+Down"));
