@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/document.h"
+#include "ui/export_dialog.h"
 #include "ui/history.h"
 #include "ui/module1.h"
 
@@ -36,6 +37,8 @@ class Form1 : public QWidget {
   std::function<void(const QString& title, const QString& text)> ShowWarning;
   // How "Quit" ends the program; tests replace it.
   std::function<void()> EndProgram;
+  // Where Export (Ctrl+E) writes to; tests replace the file dialog.
+  ExportPrompt AskExportTarget;
   // How the user picks a file to open or a path to save the profile to; empty when cancelled. Tests replace them.
   std::function<QString(const QString& directory)> ChooseFileToOpen;
   std::function<QString(const QString& suggestedPath)> ChooseProfileSavePath;
@@ -109,6 +112,7 @@ class Form1 : public QWidget {
   void HScroll1_Change();
   void VScroll1_Change();
   void VScroll2_Change();
+  void Export_Activated();
 
  private:
   void CreateControls();  // form1_layout.cpp
