@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "formats/profile_document.h"
-#include "formats/profile_file.h"
 
 namespace korvel {
 namespace {
@@ -44,6 +43,15 @@ QString ArgumentPath(const std::string& argument) {
 
 QString InputName(const QString& path) { return path == QStringLiteral("-") ? QLatin1String(kStandardInput) : path; }
 
+std::optional<OpenedProfile> OpenFileArgument(const QString& path) {
+  OpenedProfile opened = OpenProfileFile(path);
+  if (!opened.Ok()) {
+    PrintError(opened.Message);
+    return std::nullopt;
+  }
+  return opened;
+}
+
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path) {
   if (path == QStringLiteral("-")) {
     // A pipe carries profile documents only: a texture image is named as a file.
@@ -57,12 +65,9 @@ std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path
     }
     return std::move(document.Points);
   }
-  OpenedProfile opened = OpenProfileFile(path);
-  if (!opened.Ok()) {
-    PrintError(opened.Message);
-    return std::nullopt;
-  }
-  return std::move(opened.Points);
+  std::optional<OpenedProfile> opened = OpenFileArgument(path);
+  if (!opened) return std::nullopt;
+  return std::move(opened->Points);
 }
 
 }  // namespace korvel

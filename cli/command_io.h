@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/profile_file.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -26,6 +27,9 @@ QString InputName(const QString& path);
 
 // All of standard input (at most the size a profile file may have), or nullopt after one line on stderr.
 std::optional<QByteArray> ReadStandardInput();
+
+// The profile document or texture image at path, or nullopt after its one-line refusal on stderr.
+std::optional<OpenedProfile> OpenFileArgument(const QString& path);
 
 // The 1 to 64 points of the profile document or texture image at path ("-": a document on standard
 // input), or nullopt after one line on stderr naming the input and what is wrong with it.

@@ -8,7 +8,6 @@
 
 #include "cli/command_io.h"
 #include "formats/profile_document.h"
-#include "formats/profile_file.h"
 #include "formats/texture_image.h"
 
 namespace korvel {
@@ -30,17 +29,14 @@ std::optional<std::vector<ProfilePoint>> ReadTexture(const QString& path) {
     }
     return std::move(texture.Points);
   }
-  OpenedProfile opened = OpenProfileFile(path);
-  if (!opened.Ok()) {
-    PrintError(opened.Message);
-    return std::nullopt;
-  }
+  std::optional<OpenedProfile> opened = OpenFileArgument(path);
+  if (!opened) return std::nullopt;
   // A document already is the answer; saying so beats echoing it back.
-  if (opened.Kind != ProfileFileKind::TextureImage) {
+  if (opened->Kind != ProfileFileKind::TextureImage) {
     PrintError(refusal + QStringLiteral("a profile document, not a texture image"));
     return std::nullopt;
   }
-  return std::move(opened.Points);
+  return std::move(opened->Points);
 }
 
 int RunProfile(const std::string& argument) {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "ui/file_drop.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
+#include "ui/shaded_preview_link.h"
 #include "ui/shortcuts.h"
 #include "ui/twips.h"
 
@@ -60,6 +62,7 @@ Form1::Form1(Module1& module, QWidget* parent)
     ReturnFocus(this);
   };
   EndProgram = [] { QCoreApplication::exit(0); };
+  AskExportTarget = [this] { return ChooseExportTarget(this); };
   ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(this, directory); };
   ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(this, suggested); };
   CreateControls();
@@ -67,6 +70,7 @@ Form1::Form1(Module1& module, QWidget* parent)
   Form_Load();
   InstallShortcuts(*this);
   AcceptDroppedFiles(this, [this](const QString& path) { OpenFile(path); });
+  ShadedPreview = new ShadedPreviewLink(*this, module_.Profile);
 }
 
 void Form1::ConnectEvents() {
@@ -84,6 +88,10 @@ void Form1::ConnectEvents() {
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
   connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
   connect(VScroll2, &QScrollBar::valueChanged, this, &Form1::VScroll2_Change);
+  auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+  exportShortcut->setContext(Qt::WindowShortcut);
+  exportShortcut->setAutoRepeat(false);  // a held key must not open dialog after dialog
+  connect(exportShortcut, &QShortcut::activated, this, &Form1::Export_Activated);
 }
 
 void Form1::Form_Load() {
@@ -139,6 +147,7 @@ void Form1::PowerDraw() {
   const ProfilePoint center{module_.PreviewCenterX, module_.PreviewCenterY};
   for (const Segment& segment : WireframeSegments(points, module_.ViewValues, center))
     Picture3->Line(segment.From.X, segment.From.Y, segment.To.X, segment.To.Y, kYellow);
+  emit Redrawn();
 }
 
 // The open polyline from point 1 through every point; its first line runs from point 1 to itself.
@@ -284,6 +293,13 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Command5_Click() { EndProgram(); }
+
+void Form1::Export_Activated() {
+  Run([&] {
+    const std::optional<SaveOutcome> outcome = ExportFromEditor(ProfilePoints(module_.Profile), AskExportTarget);
+    if (outcome && !outcome->Ok) ShowWarning(windowTitle(), outcome->Message);
+  });
+}
 
 void Form1::Command6_Click() {
   Run([&] {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/document.h"
+#include "ui/export_dialog.h"
 #include "ui/history.h"
 #include "ui/module1.h"
 
@@ -20,6 +21,7 @@ namespace korvel {
 class Canvas;
 class ListBox;
 class PictureBox;
+class ShadedPreviewLink;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -35,6 +37,8 @@ class Form1 : public QWidget {
   std::function<void(const QString& title, const QString& text)> ShowWarning;
   // How "Quit" ends the program; tests replace it.
   std::function<void()> EndProgram;
+  // Where Export (Ctrl+E) writes to; tests replace the file dialog.
+  ExportPrompt AskExportTarget;
   // How the user picks a file to open or a path to save the profile to; empty when cancelled. Tests replace them.
   std::function<QString(const QString& directory)> ChooseFileToOpen;
   std::function<QString(const QString& suggestedPath)> ChooseProfileSavePath;
@@ -54,6 +58,9 @@ class Form1 : public QWidget {
   void MoveSelectedPoint(bool up);
   const Document& CurrentDocument() const { return document_; }
   const History& EditHistory() const { return history_; }
+
+  // F3's shaded preview window, which follows every redraw while it is open.
+  ShadedPreviewLink* ShadedPreview = nullptr;
 
   // In stacking order, top first, per container.
   QGroupBox* Frame2 = nullptr;
@@ -84,6 +91,10 @@ class Form1 : public QWidget {
   QLabel* Label6 = nullptr;
   QLabel* Label5 = nullptr;
 
+ signals:
+  // Emitted at the end of every PowerDraw, after everything it draws.
+  void Redrawn();
+
  private slots:
   // Shift or Ctrl held: one of the modifier clicks; a plain press goes to Picture2_MouseDown unchanged.
   void Picture2_Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
@@ -101,6 +112,7 @@ class Form1 : public QWidget {
   void HScroll1_Change();
   void VScroll1_Change();
   void VScroll2_Change();
+  void Export_Activated();
 
  private:
   void CreateControls();  // form1_layout.cpp
