@@ -50,13 +50,18 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
-# Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, and start-up against an empty window.
+# Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, start-up
+# against an empty window, the mesh against three.js (installs the three npm package into the build
+# tree on first use), and korvel texture on 1,000 profiles in one call against 1,000 calls.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
 	$(BUILD)/bench/korvel_preview_bench
 	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)
+	$(BUILD)/bench/korvel_mesh_bench
+	python3 bench/mesh_against_three.py --build $(BUILD)
+	python3 bench/texture_batch.py --build $(BUILD)
 
 # Draws assets/about.jpg and the README's icon again from the generator.
 about-picture: build

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command_io.h"
+#include "cli/mesh_command.h"
 #include "cli/profile_command.h"
 #include "cli/texture_command.h"
 
@@ -37,6 +38,7 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor) {
 
   int exitCode = kExitOk;
   AddTextureCommand(app, exitCode);
+  AddMeshCommand(app, exitCode);
   AddProfileCommand(app, exitCode);
 
   try {

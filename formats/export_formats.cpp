@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "formats/mesh_writers.h"
 #include "formats/sidecar.h"
 #include "formats/texture_file.h"
 #include "formats/texture_writers.h"
@@ -12,11 +13,14 @@
 namespace korvel {
 namespace {
 
-constexpr std::array<ExportFormatInfo, 4> kFormats{{
+constexpr std::array<ExportFormatInfo, 7> kFormats{{
     {ExportFormat::Bmp, "bmp", ".bmp", "BMP", true},
     {ExportFormat::Png, "png", ".png", "PNG", true},
     {ExportFormat::Png16, "png16", ".png", "PNG 16-bit", true},
     {ExportFormat::Exr, "exr", ".exr", "EXR", true},
+    {ExportFormat::Obj, "obj", ".obj", "OBJ", false},
+    {ExportFormat::Ply, "ply", ".ply", "PLY", false},
+    {ExportFormat::Glb, "glb", ".glb", "glTF binary", false},
 }};
 
 }  // namespace
@@ -63,8 +67,12 @@ SaveOutcome ExportProfile(std::span<const ProfilePoint> points, ExportFormat for
     case ExportFormat::Png: outcome = WritePngFile(points, path); break;
     case ExportFormat::Png16: outcome = WritePng16File(points, path); break;
     case ExportFormat::Exr: outcome = WriteExrFile(points, path); break;
+    case ExportFormat::Obj: outcome = WriteObjFile(points, options.Mesh, path); break;
+    case ExportFormat::Ply: outcome = WritePlyFile(points, options.Mesh, path); break;
+    case ExportFormat::Glb: outcome = WriteGlbFile(points, options.Mesh, path); break;
   }
-  if (!outcome.Ok || !options.Sidecar) return outcome;
+  // A sidecar decodes a position map; a mesh file states its own axes.
+  if (!outcome.Ok || !options.Sidecar || !FormatInfo(format).IsTexture) return outcome;
   return WriteSidecarFile(points, format, path);
 }
 

@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "formats/atomic_file.h"
+#include "geometry/mesh.h"
 #include "model/profile.h"
 
 namespace korvel {
 
-enum class ExportFormat { Bmp, Png, Png16, Exr };
+enum class ExportFormat { Bmp, Png, Png16, Exr, Obj, Ply, Glb };
 
 struct ExportFormatInfo {
   ExportFormat Format;
@@ -34,6 +35,7 @@ std::optional<QString> CountProblem(ExportFormat format, int pointCount);
 
 struct ExportOptions {
   bool Sidecar = false;  // also write PATH.json, the decoding of a position map
+  MeshOptions Mesh;      // positions and caps of the mesh formats
 };
 
 // Writes the points (profile order) to path in format, each file atomically. A count the format cannot

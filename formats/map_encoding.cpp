@@ -33,6 +33,9 @@ const MapEncoding& MapEncodingOf(ExportFormat format) {
     case ExportFormat::Png: return kEightBit;
     case ExportFormat::Png16: return kSixteenBit;
     case ExportFormat::Exr: return kFloat;
+    case ExportFormat::Obj:
+    case ExportFormat::Ply:
+    case ExportFormat::Glb: break;
   }
   assert(false && "only position-map formats have a map encoding");
   return kEightBit;

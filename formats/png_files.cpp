@@ -12,15 +12,23 @@ namespace korvel {
 namespace {
 
 SaveOutcome WritePng(const QImage& image, const QString& path) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(image)) return SaveFailure(path, writer.errorString());
+  QString error;
+  const QByteArray bytes = PngBytes(image, &error);
+  if (bytes.isEmpty()) return SaveFailure(path, error);
   return WriteFileAtomically(bytes, path);
 }
 
 }  // namespace
+
+QByteArray PngBytes(const QImage& image, QString* error) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (writer.write(image)) return bytes;
+  *error = writer.errorString();
+  return {};
+}
 
 SaveOutcome WritePngFile(std::span<const ProfilePoint> points, const QString& path) {
   // RGB32 comes out as 8-bit RGB without alpha.

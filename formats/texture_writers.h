@@ -2,6 +2,8 @@
 // The position-map writers beyond the editor's BMP. Points are in profile order; each file appears
 // complete or not at all.
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <span>
 
@@ -9,6 +11,9 @@
 #include "model/profile.h"
 
 namespace korvel {
+
+// The image as PNG bytes; empty on failure, with the encoder's reason in error.
+QByteArray PngBytes(const QImage& image, QString* error);
 
 // The 8-bit map, the same pixels as the BMP, as a lossless PNG.
 SaveOutcome WritePngFile(std::span<const ProfilePoint> points, const QString& path);

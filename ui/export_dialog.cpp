@@ -66,7 +66,7 @@ std::optional<SaveOutcome> ExportFromEditor(std::span<const ProfilePoint> points
   if (QStringLiteral(".") + QFileInfo(target->Path).suffix().toLower() != QLatin1String(info.Extension))
     return SaveFailure(target->Path, QStringLiteral("%1 files end in %2").arg(QLatin1String(info.Description),
                                                                             QLatin1String(info.Extension)));
-  return ExportProfile(points, target->Format, target->Path, ExportOptions{.Sidecar = true});
+  return ExportProfile(points, target->Format, target->Path, ExportOptions{.Sidecar = true, .Mesh = {}});
 }
 
 }  // namespace korvel

@@ -23,6 +23,7 @@
 #include "ui/file_drop.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
+#include "ui/shaded_preview_link.h"
 #include "ui/shortcuts.h"
 #include "ui/twips.h"
 
@@ -69,6 +70,7 @@ Form1::Form1(Module1& module, QWidget* parent)
   Form_Load();
   InstallShortcuts(*this);
   AcceptDroppedFiles(this, [this](const QString& path) { OpenFile(path); });
+  ShadedPreview = new ShadedPreviewLink(*this, module_.Profile);
 }
 
 void Form1::ConnectEvents() {
@@ -145,6 +147,7 @@ void Form1::PowerDraw() {
   const ProfilePoint center{module_.PreviewCenterX, module_.PreviewCenterY};
   for (const Segment& segment : WireframeSegments(points, module_.ViewValues, center))
     Picture3->Line(segment.From.X, segment.From.Y, segment.To.X, segment.To.Y, kYellow);
+  emit Redrawn();
 }
 
 // The open polyline from point 1 through every point; its first line runs from point 1 to itself.

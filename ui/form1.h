@@ -21,6 +21,7 @@ namespace korvel {
 class Canvas;
 class ListBox;
 class PictureBox;
+class ShadedPreviewLink;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -58,6 +59,9 @@ class Form1 : public QWidget {
   const Document& CurrentDocument() const { return document_; }
   const History& EditHistory() const { return history_; }
 
+  // F3's shaded preview window, which follows every redraw while it is open.
+  ShadedPreviewLink* ShadedPreview = nullptr;
+
   // In stacking order, top first, per container.
   QGroupBox* Frame2 = nullptr;
   QPushButton* Command7 = nullptr;
@@ -86,6 +90,10 @@ class Form1 : public QWidget {
   QLabel* Label8 = nullptr;
   QLabel* Label6 = nullptr;
   QLabel* Label5 = nullptr;
+
+ signals:
+  // Emitted at the end of every PowerDraw, after everything it draws.
+  void Redrawn();
 
  private slots:
   // Shift or Ctrl held: one of the modifier clicks; a plain press goes to Picture2_MouseDown unchanged.

@@ -11,50 +11,11 @@
 #include "formats/profile_document.h"
 #include "geometry/resample.h"
 #include "geometry/texture.h"
+#include "tests/cli/korvel_process.h"
 #include "tests/formats/bmp_bytes.h"
 
 namespace korvel {
 namespace {
-
-QString g_korvel;
-
-struct Finished {
-  int ExitCode = -1;
-  QString Stdout;
-  QString Stderr;
-};
-
-Finished RunKorvel(const QStringList& arguments, const QString& workingDirectory, const QByteArray& standardInput = {}) {
-  QProcess process;
-  process.setWorkingDirectory(workingDirectory);
-  process.start(g_korvel, arguments);
-  process.write(standardInput);
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(30000)) << "korvel did not finish";
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  return Finished{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-             QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-class KorvelCommandTest : public ::testing::Test {
- protected:
-  void WriteFile(const QString& name, const QByteArray& content) {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-  }
-  QStringList Entries() const { return dir_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
-  Finished Korvel(const QStringList& arguments, const QByteArray& standardInput = {}) {
-    return RunKorvel(arguments, temp_.path(), standardInput);
-  }
-  QByteArray Read(const QString& name) const {
-    QFile file(dir_.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  QTemporaryDir temp_;
-  QDir dir_{temp_.path()};
-};
 
 TEST_F(KorvelCommandTest, WritesThePixelExactTexture) {
   const QByteArray profile = "# a vase\r\n 40 250\r\n127 200 # widest\r\n100 10\r\n\r\n1 255\r\n0 0\r\n5 6\r\n77 77\r\n8 9";
@@ -160,11 +121,6 @@ TEST_F(KorvelCommandTest, UnreadableProfileOrUnwritableOutputIsOneLineAndExitOne
   }
 }
 
-QStringList Args(std::initializer_list<const char*> arguments) {
-  QStringList list;
-  for (const char* argument : arguments) list << QString::fromUtf8(argument);
-  return list;
-}
 
 TEST_F(KorvelCommandTest, UsageErrorsAreOneLineExitTwoAndWriteNothing) {
   WriteFile(QStringLiteral("p.txt"), "1 2\n3 4\n");

@@ -86,6 +86,9 @@ StoredTexels ReadStored(ExportFormat format, const QString& path) {
     case ExportFormat::Png: return ReadQtImage(path, 32);
     case ExportFormat::Png16: return ReadQtImage(path, 64);
     case ExportFormat::Exr: return ReadExrImage(path);
+    case ExportFormat::Obj:
+    case ExportFormat::Ply:
+    case ExportFormat::Glb: break;  // meshes, read back in mesh_files_test
   }
   return {};
 }
@@ -116,7 +119,7 @@ class ExportDecodeTest : public ::testing::TestWithParam<ExportFormat> {
 TEST_P(ExportDecodeTest, TheSidecarsNumbersGiveBackEverySurfacePoint) {
   const ExportFormat format = GetParam();
   const QString path = QDir(dir_.path()).filePath(QStringLiteral("map") + QLatin1String(FormatInfo(format).Extension));
-  const SaveOutcome outcome = ExportProfile(kProfile, format, path, ExportOptions{.Sidecar = true});
+  const SaveOutcome outcome = ExportProfile(kProfile, format, path, ExportOptions{.Sidecar = true, .Mesh = {}});
   ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
 
   const Json sidecar = ReadSidecar(path);
@@ -179,7 +182,7 @@ TEST(SidecarTest, StatesThePrecisionOfEachMap) {
                         {ExportFormat::Exr, 0x1p-18, 0}};
   for (const Case& c : cases) {
     const QString path = QDir(dir.path()).filePath(QString::fromLatin1(FormatInfo(c.Format).Name));
-    ASSERT_TRUE(ExportProfile(kProfile, c.Format, path, ExportOptions{.Sidecar = true}).Ok);
+    ASSERT_TRUE(ExportProfile(kProfile, c.Format, path, ExportOptions{.Sidecar = true, .Mesh = {}}).Ok);
     const Json sidecar = ReadSidecar(path);
     for (const Json& channel : sidecar.at("channels")) {
       SCOPED_TRACE(FormatInfo(c.Format).Name + (" " + channel.at("channel").get<std::string>()));
@@ -224,7 +227,7 @@ TEST(ExportProfileTest, RefusesCountsAndUnwritablePathsWithoutWriting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path.toStdString());
-    const SaveOutcome outcome = ExportProfile(c.Points, ExportFormat::Png16, c.Path, ExportOptions{.Sidecar = true});
+    const SaveOutcome outcome = ExportProfile(c.Points, ExportFormat::Png16, c.Path, ExportOptions{.Sidecar = true, .Mesh = {}});
     EXPECT_FALSE(outcome.Ok);
     EXPECT_TRUE(outcome.Message.startsWith(QStringLiteral("Cannot save ") + c.Path + QStringLiteral(": ")))
         << outcome.Message.toStdString();

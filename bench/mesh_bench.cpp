@@ -1,0 +1,65 @@
+// The mesh of a 64-point profile and its files, built in memory. mesh_against_three.py runs the OBJ
+// case against three.js and reads the profile from this program's context.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <string>
+
+#include "formats/mesh_gltf.h"
+#include "formats/mesh_obj.h"
+#include "formats/mesh_ply.h"
+#include "geometry/mesh.h"
+#include "profiles.h"
+
+namespace korvel::bench {
+namespace {
+
+const std::vector<ProfilePoint> kProfile = TypicalProfile(64);
+
+void BM_SurfaceMesh(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(SurfaceMesh(kProfile, {}));
+}
+BENCHMARK(BM_SurfaceMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_MeshAsObj(benchmark::State& state) {
+  for (auto _ : state) {
+    const QByteArray obj = ObjBytes(SurfaceMesh(kProfile, {}));
+    benchmark::DoNotOptimize(obj.constData());
+  }
+}
+BENCHMARK(BM_MeshAsObj)->Unit(benchmark::kMicrosecond);
+
+void BM_MeshAsPly(benchmark::State& state) {
+  for (auto _ : state) {
+    const QByteArray ply = PlyBytes(SurfaceMesh(kProfile, {}));
+    benchmark::DoNotOptimize(ply.constData());
+  }
+}
+BENCHMARK(BM_MeshAsPly)->Unit(benchmark::kMicrosecond);
+
+void BM_MeshAsGlb(benchmark::State& state) {
+  const QByteArray png(4096, 'x');  // the PNG's encoding is Qt's cost, not the mesh's
+  for (auto _ : state) benchmark::DoNotOptimize(GlbBytes(SurfaceMesh(kProfile, {}), png));
+}
+BENCHMARK(BM_MeshAsGlb)->Unit(benchmark::kMicrosecond);
+
+// The profile as three.js takes it: [radius, height] in model space, point 1 first.
+std::string ProfileJson() {
+  std::string json = "[";
+  for (const ProfilePoint& point : kProfile)
+    json += (json.size() > 1 ? ",[" : "[") + std::to_string(point.X) + "," + std::to_string(255 - point.Y) + "]";
+  return json + "]";
+}
+
+}  // namespace
+}  // namespace korvel::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("profile", korvel::bench::ProfileJson());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

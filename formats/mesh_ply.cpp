@@ -1,0 +1,51 @@
+#include "formats/mesh_ply.h"
+
+#include <QtEndian>
+
+#include "geometry/mesh_vertices.h"
+
+namespace korvel {
+namespace {
+
+template <typename T>
+void AppendLittleEndian(QByteArray& bytes, T value) {
+  char buffer[sizeof(T)];
+  qToLittleEndian(value, buffer);
+  bytes.append(buffer, sizeof(T));
+}
+
+void AppendFloat(QByteArray& bytes, double value) { AppendLittleEndian(bytes, static_cast<float>(value)); }
+
+}  // namespace
+
+QByteArray PlyBytes(const Mesh& mesh) {
+  const VertexMesh vertices = SingleIndexMesh(mesh);
+  QByteArray bytes = QByteArrayLiteral(
+      "ply\n"
+      "format binary_little_endian 1.0\n"
+      "comment Surface of revolution on a 64-column position map: Y up, units of profile-canvas pixels\n"
+      "comment s t sit on texel centres; the seam's far side has s = 64.5/64, which a repeating sampler wraps to column 0\n");
+  bytes += "element vertex " + QByteArray::number(vertices.Vertices.size()) +
+           "\n"
+           "property float x\nproperty float y\nproperty float z\n"
+           "property float nx\nproperty float ny\nproperty float nz\n"
+           "property float s\nproperty float t\n"
+           "element face " +
+           QByteArray::number(vertices.Triangles.size()) +
+           "\n"
+           "property list uchar uint vertex_indices\n"
+           "end_header\n";
+  bytes.reserve(bytes.size() + static_cast<qsizetype>(vertices.Vertices.size() * 32 + vertices.Triangles.size() * 13));
+  for (const MeshVertex& vertex : vertices.Vertices) {
+    for (const double value : {vertex.Position.X, vertex.Position.Y, vertex.Position.Z, vertex.Normal.X, vertex.Normal.Y,
+                               vertex.Normal.Z, vertex.Uv.U, 1 - vertex.Uv.V})
+      AppendFloat(bytes, value);
+  }
+  for (const auto& triangle : vertices.Triangles) {
+    bytes.append(char{3});
+    for (const uint32_t index : triangle) AppendLittleEndian(bytes, index);
+  }
+  return bytes;
+}
+
+}  // namespace korvel

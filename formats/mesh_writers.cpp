@@ -1,0 +1,49 @@
+#include "formats/mesh_writers.h"
+
+#include <optional>
+
+#include "formats/mesh_gltf.h"
+#include "formats/mesh_obj.h"
+#include "formats/mesh_ply.h"
+#include "formats/texture_file.h"
+#include "formats/texture_writers.h"
+#include "geometry/texture.h"
+
+namespace korvel {
+namespace {
+
+// The mesh, or the failure that names path when the profile encloses nothing to draw.
+std::optional<Mesh> SurfaceOrNothing(std::span<const ProfilePoint> points, const MeshOptions& options) {
+  Mesh mesh = SurfaceMesh(points, options);
+  if (mesh.Triangles.empty()) return std::nullopt;
+  return mesh;
+}
+
+SaveOutcome NoSurface(const QString& path) {
+  return SaveFailure(path, QStringLiteral("the profile makes no surface (it needs 2 points, not all on the axis or in one place)"));
+}
+
+}  // namespace
+
+SaveOutcome WriteObjFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
+  const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
+  return mesh ? WriteFileAtomically(ObjBytes(*mesh), path) : NoSurface(path);
+}
+
+SaveOutcome WritePlyFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
+  const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
+  return mesh ? WriteFileAtomically(PlyBytes(*mesh), path) : NoSurface(path);
+}
+
+SaveOutcome WriteGlbFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
+  const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
+  if (!mesh) return NoSurface(path);
+  QString error;
+  const QByteArray png = PngBytes(TextureImage(PositionMap(points)), &error);
+  if (png.isEmpty()) return SaveFailure(path, error);
+  const std::optional<QByteArray> glb = GlbBytes(*mesh, png);
+  if (!glb) return SaveFailure(path, QStringLiteral("the glTF library could not encode the mesh"));
+  return WriteFileAtomically(*glb, path);
+}
+
+}  // namespace korvel
