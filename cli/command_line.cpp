@@ -7,6 +7,7 @@
 #include "cli/mesh_command.h"
 #include "cli/profile_command.h"
 #include "cli/texture_command.h"
+#include "cli/view_command.h"
 
 namespace korvel {
 namespace {
@@ -28,7 +29,7 @@ std::string HelpCommand(const CLI::App& app) {
 
 }  // namespace
 
-int RunKorvel(int argc, char** argv, const EditorEntry& openEditor) {
+int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const ViewerEntry& openViewer) {
   CLI::App app("KORVEL turns a drawn profile into a surface of revolution. Without arguments it opens the editor.",
                "korvel");
   app.set_version_flag("--version", kVersionLine, "Print the version and exit");
@@ -40,6 +41,9 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor) {
   AddTextureCommand(app, exitCode);
   AddMeshCommand(app, exitCode);
   AddProfileCommand(app, exitCode);
+  AddViewCommand(app, exitCode, [&](const std::vector<ProfilePoint>& points, const QString& name) {
+    return openViewer(argc, argv, points, name);
+  });
 
   try {
     app.parse(argc, argv);

@@ -3,15 +3,22 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
+
+#include "model/profile.h"
 
 namespace korvel {
 
 // Starts the editor; documentPath is empty, or the file named on the command line.
 using EditorEntry = std::function<int(int argc, char** argv, const QString& documentPath)>;
 
+// Shows the shaded preview of points; name says where they came from.
+using ViewerEntry =
+    std::function<int(int argc, char** argv, const std::vector<ProfilePoint>& points, const QString& name)>;
+
 // `korvel` opens the editor, `korvel FILE` opens it with FILE, `korvel SUBCOMMAND ...` runs headless.
 // Returns the exit code: 0 done, 1 an input or output failed, 2 a usage error (one line on stderr each).
 // Needs no QGuiApplication; subcommands that draw create their own.
-int RunKorvel(int argc, char** argv, const EditorEntry& openEditor);
+int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const ViewerEntry& openViewer);
 
 }  // namespace korvel

@@ -25,10 +25,12 @@ bool DisplayAvailable() {
 
 // While the toolkit opens the display its complaints are held back; if it gives up, one line says so.
 QtMessageHandler defaultMessages = nullptr;
+const char* windowKind = "editor";
 
 void OpeningDisplayMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg) {
-    std::fputs("korvel: cannot open the display; set DISPLAY to a running X server to run the editor\n", stderr);
+    std::fprintf(stderr, "korvel: cannot open the display; set DISPLAY to a running X server to run the %s\n",
+                 windowKind);
     std::_Exit(1);
   }
   if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0) return;
@@ -60,23 +62,30 @@ std::unique_ptr<Form1> StartUp(Module1& module) {
 int Main(int argc, char** argv) { return Main(argc, argv, QString()); }
 
 int Main(int argc, char** argv, const QString& documentPath) {
+  return RunWindowed(argc, argv, "editor", [&] {
+    Module1 module;
+    const std::unique_ptr<Form1> form = StartUp(module);
+    if (!documentPath.isEmpty()) {
+      form->Frame2->hide();
+      form->OpenFile(documentPath);
+    }
+    return QApplication::exec();
+  });
+}
+
+int RunWindowed(int argc, char** argv, const char* kind, const std::function<int()>& run) {
   if (!DisplayAvailable()) {
-    std::fputs("korvel: no display found; set DISPLAY to run the editor\n", stderr);
+    std::fprintf(stderr, "korvel: no display found; set DISPLAY to run the %s\n", kind);
     return 1;
   }
   // Canvases are real screen pixels and the layout follows the screen's twips, so the toolkit must not
   // scale the window on its own.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  windowKind = kind;
   defaultMessages = qInstallMessageHandler(OpeningDisplayMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(defaultMessages);
-  Module1 module;
-  const std::unique_ptr<Form1> form = StartUp(module);
-  if (!documentPath.isEmpty()) {
-    form->Frame2->hide();
-    form->OpenFile(documentPath);
-  }
-  return QApplication::exec();
+  return run();
 }
 
 }  // namespace korvel

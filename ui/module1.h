@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "geometry/projection.h"
@@ -32,5 +33,9 @@ int Main(int argc, char** argv);
 // The same with a profile document or texture image open and the about panel hidden; a file that cannot
 // be opened is reported and the editor starts empty.
 int Main(int argc, char** argv, const QString& documentPath);
+
+// Opens the display (or says in one line why it cannot, naming the kind of window), creates the
+// application and returns what run returns.
+int RunWindowed(int argc, char** argv, const char* kind, const std::function<int()>& run);
 
 }  // namespace korvel

@@ -183,7 +183,8 @@ TEST(SidecarTest, StatesThePrecisionOfEachMap) {
   for (const Case& c : cases) {
     const QString path = QDir(dir.path()).filePath(QString::fromLatin1(FormatInfo(c.Format).Name));
     ASSERT_TRUE(ExportProfile(kProfile, c.Format, path, ExportOptions{.Sidecar = true, .Mesh = {}}).Ok);
-    for (const Json& channel : ReadSidecar(path).at("channels")) {
+    const Json sidecar = ReadSidecar(path);
+    for (const Json& channel : sidecar.at("channels")) {
       SCOPED_TRACE(FormatInfo(c.Format).Name + (" " + channel.at("channel").get<std::string>()));
       EXPECT_EQ(channel.at("precision"), channel.at("axis") == "y" ? c.Height : c.Radial);
     }

@@ -1,0 +1,17 @@
+#pragma once
+// `korvel view FILE`: the shaded preview of a profile document or texture image, on its own.
+
+#include <CLI/CLI.hpp>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "model/profile.h"
+
+namespace korvel {
+
+// Adds the subcommand; when it runs, the points it read go to showPreview, whose result is the exit code.
+void AddViewCommand(CLI::App& app, int& exitCode,
+                    std::function<int(const std::vector<ProfilePoint>& points, const QString& name)> showPreview);
+
+}  // namespace korvel
