@@ -5,16 +5,14 @@
 
 #include <QGuiApplication>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "geometry/texture.h"
 #include "preview/cpu_renderer.h"
 #include "preview/gpu_renderer.h"
+#include "median_summary.h"
 #include "profiles.h"
 
 namespace korvel::bench {
@@ -40,39 +38,13 @@ void CpuFrame(benchmark::State& state) {
   Frame(state, renderer);
 }
 
-struct Median {
-  double Wall = 0;  // seconds per frame: what the user waits for, inflated when other work shares the cores
-  double Cpu = 0;   // seconds of this thread per frame: steadier, but blind to a GL driver's own threads
-};
-
-// Keeps the medians of every benchmark for the closing summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-      medians[run.run_name.function_name] = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
-    }
-  }
-  std::map<std::string, Median> medians;
-};
-
 }  // namespace
 }  // namespace korvel::bench
 
 int main(int argc, char** argv) {
   using namespace korvel::bench;
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  argc = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args;
+  if (!InitializeInterleaved(argc, argv, args)) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 
@@ -87,7 +59,7 @@ int main(int argc, char** argv) {
     std::printf("No GPU frame: no OpenGL context can be made on the \"%s\" platform here (make bench runs this under Xvfb)\n",
                 qPrintable(QGuiApplication::platformName()));
 
-  SummaryReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nShaded preview, one frame at 64 points and %d x %d pixels (medians of this run):\n",
               kPictureSize.width(), kPictureSize.height());

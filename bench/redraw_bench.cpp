@@ -8,14 +8,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "floor.h"
+#include "median_summary.h"
 #include "geometry/projection.h"
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"
@@ -111,28 +109,12 @@ void FloorWithGeometry(benchmark::State& state, const Case& c) {
   }
 }
 
-// Keeps the median CPU time of every benchmark for the closing summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!run.error_occurred && (median || single))
-        medians[run.run_name.function_name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-  }
-  std::map<std::string, double> medians;  // seconds per iteration
-};
-
-void PrintRatio(const SummaryReporter& reporter, const char* label, const std::string& numerator,
+void PrintRatio(const MedianReporter& reporter, const char* label, const std::string& numerator,
                 const std::string& denominator, double goal) {
   const auto a = reporter.medians.find(numerator), b = reporter.medians.find(denominator);
   if (a == reporter.medians.end() || b == reporter.medians.end()) return;
-  const double ratio = a->second / b->second;
-  std::printf("%-44s %8.1f us / %8.1f us = %5.2fx", label, a->second * 1e6, b->second * 1e6, ratio);
+  const double ratio = a->second.Cpu / b->second.Cpu;
+  std::printf("%-44s %8.1f us / %8.1f us = %5.2fx", label, a->second.Cpu * 1e6, b->second.Cpu * 1e6, ratio);
   if (goal > 0) std::printf("   goal <= %.1fx: %s", goal, ratio <= goal ? "met" : "MISSED");
   std::printf("\n");
 }
@@ -142,16 +124,8 @@ void PrintRatio(const SummaryReporter& reporter, const char* label, const std::s
 
 int main(int argc, char** argv) {
   using namespace korvel::bench;
-  // Repetitions of different benchmarks take turns, so a drift in the machine's speed hits both sides
-  // of a ratio; a flag on the command line still decides.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  argc = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args;
+  if (!InitializeInterleaved(argc, argv, args)) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 
@@ -172,7 +146,7 @@ int main(int argc, char** argv) {
   }
   add("ListClick/typical", ListClick, kTypical);
 
-  SummaryReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRatios of this run's median CPU times (64 points):\n");
   for (const char* name : {"typical", "wide"}) {
