@@ -20,29 +20,27 @@ read -r number <"$work/display"
 export DISPLAY=":$number"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# Names of the top-level windows, one per line, once the editor has mapped its own.
+# Names of the KORVEL top-level windows, one per line, once they are what is expected (or after 30 s,
+# so a slow start under a loaded or sanitized build is not taken for a failure).
 windows_after_start() {
   "$korvel" "$1" >/dev/null 2>&1 &
   korvel_pid=$!
-  for _ in $(seq 1 100); do
+  names=
+  for _ in $(seq 1 300); do
     names=$(xwininfo -root -children 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(KORVEL[^"]*\)".*/\1/p')
-    if [ -n "$names" ] && [ "$(echo "$names" | wc -l)" -ge "$2" ]; then
-      echo "$names"
-      kill "$korvel_pid"; wait "$korvel_pid" 2>/dev/null; korvel_pid=
-      return
-    fi
+    [ "$names" = "$2" ] && break
     sleep 0.1
   done
-  kill "$korvel_pid"; korvel_pid=
-  echo "timeout"
+  echo "$names"
+  kill "$korvel_pid"; wait "$korvel_pid" 2>/dev/null; korvel_pid=
 }
 
 printf '# KORVEL profile 1\n10 20\n30 40\n' >"$work/cup.korvel"
-good=$(cd "$work" && windows_after_start cup.korvel 1)
+good=$(cd "$work" && windows_after_start cup.korvel "KORVEL 1.0.2 - cup.korvel")
 echo "good file: $good"
 [ "$good" = "KORVEL 1.0.2 - cup.korvel" ] || exit 1
 
 printf '10 20\n30 x\n' >"$work/bad.korvel"
-bad=$(cd "$work" && windows_after_start bad.korvel 2)
+bad=$(cd "$work" && windows_after_start bad.korvel "$(printf 'KORVEL 1.0.2\nKORVEL 1.0.2')")
 echo "bad file: $bad"
 [ "$bad" = "$(printf 'KORVEL 1.0.2\nKORVEL 1.0.2')" ] || exit 1
