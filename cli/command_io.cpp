@@ -35,6 +35,13 @@ std::optional<QByteArray> ReadStandardInput() {
   return bytes;
 }
 
+void AddGridOptions(CLI::App& command, GridOptions& grid) {
+  command.add_option("--rows", grid.Rows, "Rows of the map, sampled along the profile by arc length, both ends kept")
+      ->check(CLI::Range(kMinGridRows, kMaxGridRows));
+  command.add_option("--columns", grid.Columns, "Columns of the map, at the angles 2 pi k / C")
+      ->check(CLI::Range(kMinGridColumns, kMaxGridColumns));
+}
+
 void PrintError(const QString& message) { std::fprintf(stderr, "korvel: %s\n", message.toLocal8Bit().constData()); }
 
 QString ArgumentPath(const std::string& argument) {

@@ -1,6 +1,7 @@
 #pragma once
 // What every subcommand shares: its messages and how it reads profiles.
 
+#include <CLI/CLI.hpp>
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "formats/profile_file.h"
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -15,6 +17,10 @@ namespace korvel {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an input could not be read or an output not written
 inline constexpr int kExitUsage = 2;
+
+// --rows R (2 to 4096) and --columns C (3 to 4096): the grid of a map or mesh. Either alone keeps the
+// other at the default's (one row per point, 64 columns).
+void AddGridOptions(CLI::App& command, GridOptions& grid);
 
 // "korvel: MESSAGE" on stderr.
 void PrintError(const QString& message);

@@ -54,8 +54,8 @@ int RunProfile(const std::string& argument) {
 
 void AddProfileCommand(CLI::App& app, int& exitCode) {
   auto texture = std::make_shared<std::string>();
-  CLI::App* command = app.add_subcommand("profile", "Print the profile a texture image (BMP or PNG) holds");
-  command->add_option("TEXTURE", *texture, "A position-map texture (\"-\" reads standard input)")->required();
+  CLI::App* command = app.add_subcommand("profile", "Print the profile a map KORVEL wrote (BMP, PNG, 16-bit PNG or EXR) holds");
+  command->add_option("TEXTURE", *texture, "A position map, checked against its sidecar FILE.json when there is one (\"-\" reads a BMP or PNG from standard input)")->required();
   command->callback([texture, &exitCode] { exitCode = RunProfile(*texture); });
 }
 

@@ -21,6 +21,8 @@ struct TextureOptions {
   std::string Format;
   bool Sidecar = false;
   bool Resample = false;
+  GridOptions Grid;
+  bool Normals = false;
 };
 
 std::vector<std::string> TextureFormatNames() {
@@ -67,6 +69,8 @@ int RunTexture(const TextureOptions& options) {
   CheckOutput(options, format);
   ExportOptions exportOptions;
   exportOptions.Sidecar = options.Sidecar;
+  exportOptions.Grid = options.Grid;
+  exportOptions.Normals = options.Normals;
   // Inputs go through one by one; a bad one is reported and the rest still get written.
   int exitCode = kExitOk;
   for (const std::string& argument : options.Profiles) {
@@ -80,7 +84,7 @@ int RunTexture(const TextureOptions& options) {
       exitCode = kExitFailed;
       continue;
     }
-    if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()))) {
+    if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()), options.Grid)) {
       PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
       exitCode = kExitFailed;
       continue;
@@ -107,6 +111,9 @@ void AddTextureCommand(CLI::App& app, int& exitCode) {
   command->add_option("--format", options->Format, "Format; default: the output's extension (bmp with -O)")
       ->check(CLI::IsMember(TextureFormatNames()));
   command->add_flag("--sidecar", options->Sidecar, "Also write OUT.json, which says how to decode the texture");
+  AddGridOptions(*command, options->Grid);
+  command->add_flag("--normals", options->Normals,
+                    "Also write the normal map on the same grid and format beside the texture: NAME.normal.EXT");
   command->add_flag("--resample", options->Resample,
                     "Resample each profile along its length to the next count a texture can hold (2, 4, ... 64)");
   command->callback([options, &exitCode] { exitCode = RunTexture(*options); });

@@ -59,14 +59,20 @@ SaveOutcome SaveFailure(const QString& path, const QString& reason) {
 }
 
 SaveOutcome WriteFileAtomically(const QByteArray& bytes, const QString& path) {
+  return WriteFileAtomically(path, [&bytes](QIODevice& device) {
+    return device.write(bytes) == bytes.size() ? QString() : device.errorString();
+  });
+}
+
+SaveOutcome WriteFileAtomically(const QString& path, const std::function<QString(QIODevice& device)>& write) {
   QSaveFile file(path);
   // Unbuffered and checked: after a short buffered write (disk full) Qt 6.4's commit() misses the flush
   // error and renames the truncated file into place.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SaveFailure(path, file.errorString());
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    const QString reason = file.errorString();
+  if (const QString reason = write(file); !reason.isEmpty() || !file.flush()) {
+    const QString why = reason.isEmpty() ? file.errorString() : reason;
     file.cancelWriting();
-    return SaveFailure(path, reason);
+    return SaveFailure(path, why);
   }
   // commit() syncs too but ignores a failure; a file system that reports lost data only here must not win.
   if (::fsync(file.handle()) != 0 && errno != EINVAL) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QIODevice>
 #include <QString>
 #include <functional>
 
@@ -22,6 +23,10 @@ SaveOutcome SaveFailure(const QString& path, const QString& reason);
 // Writes bytes to path. The file appears complete or not at all; an existing writable file at path is
 // replaced only by a complete new one, a read-only one is kept.
 SaveOutcome WriteFileAtomically(const QByteArray& bytes, const QString& path);
+
+// The same for a file too large to hold in memory: write streams it into the device and returns an empty
+// string, or why it failed.
+SaveOutcome WriteFileAtomically(const QString& path, const std::function<QString(QIODevice& device)>& write);
 
 // Writes bytes as a new file in dir under freeName(), never replacing anything: a complete, synced
 // temporary file in dir takes the name only if it is still free at that moment, and asks freeName()

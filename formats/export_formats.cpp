@@ -6,7 +6,7 @@
 
 #include "formats/mesh_writers.h"
 #include "formats/sidecar.h"
-#include "formats/texture_file.h"
+#include "formats/normal_texels.h"
 #include "formats/texture_writers.h"
 #include "geometry/texture.h"
 
@@ -22,6 +22,10 @@ constexpr std::array<ExportFormatInfo, 7> kFormats{{
     {ExportFormat::Ply, "ply", ".ply", "PLY", false},
     {ExportFormat::Glb, "glb", ".glb", "glTF binary", false},
 }};
+
+SaveOutcome WriteMap(const MapTexels& texels, ExportFormat format, const QString& path) {
+  return format == ExportFormat::Exr ? WriteExrMapFile(texels, path) : WriteImageMapFile(texels, format, path);
+}
 
 }  // namespace
 
@@ -48,8 +52,27 @@ std::optional<ExportFormat> ExportFormatOfPath(const QString& path) {
   return std::nullopt;
 }
 
-std::optional<QString> CountProblem(ExportFormat format, int pointCount) {
-  if (FormatInfo(format).IsTexture) {
+MapSampleType SampleTypeOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Png16: return MapSampleType::Uint16;
+    case ExportFormat::Exr: return MapSampleType::Float32;
+    case ExportFormat::Bmp:
+    case ExportFormat::Png:
+    case ExportFormat::Obj:
+    case ExportFormat::Ply:
+    case ExportFormat::Glb: break;
+  }
+  return MapSampleType::Uint8;
+}
+
+QString NormalMapPath(const QString& mapPath) {
+  const QFileInfo info(mapPath);
+  const QString folder = mapPath.left(mapPath.size() - info.fileName().size());
+  return folder + info.completeBaseName() + QStringLiteral(".normal.") + info.suffix();
+}
+
+std::optional<QString> CountProblem(ExportFormat format, int pointCount, const GridOptions& grid) {
+  if (FormatInfo(format).IsTexture && grid.IsDefault()) {
     if (!IsValidTextureSize(pointCount)) return QString::fromLatin1(kBinarySizeMessage);
   } else if (pointCount < 2) {
     return QStringLiteral("a mesh needs at least 2 points");
@@ -59,21 +82,26 @@ std::optional<QString> CountProblem(ExportFormat format, int pointCount) {
 
 SaveOutcome ExportProfile(std::span<const ProfilePoint> points, ExportFormat format, const QString& path,
                           const ExportOptions& options) {
-  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points.size())))
+  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points.size()), options.Grid))
     return SaveFailure(path, *problem);
-  SaveOutcome outcome;
   switch (format) {
-    case ExportFormat::Bmp: outcome = WriteBmpFile(TextureImage(PositionMap(points)), path); break;
-    case ExportFormat::Png: outcome = WritePngFile(points, path); break;
-    case ExportFormat::Png16: outcome = WritePng16File(points, path); break;
-    case ExportFormat::Exr: outcome = WriteExrFile(points, path); break;
-    case ExportFormat::Obj: outcome = WriteObjFile(points, options.Mesh, path); break;
-    case ExportFormat::Ply: outcome = WritePlyFile(points, options.Mesh, path); break;
-    case ExportFormat::Glb: outcome = WriteGlbFile(points, options.Mesh, path); break;
+    case ExportFormat::Obj: return WriteObjFile(points, options.Mesh, path);
+    case ExportFormat::Ply: return WritePlyFile(points, options.Mesh, path);
+    case ExportFormat::Glb: return WriteGlbFile(points, options.Mesh, path);
+    case ExportFormat::Bmp:
+    case ExportFormat::Png:
+    case ExportFormat::Png16:
+    case ExportFormat::Exr: break;
+  }
+  const SurfaceGrid grid = MapGrid(points, options.Grid);
+  SaveOutcome outcome = WriteMap(PositionTexels(grid), format, path);
+  if (outcome.Ok && options.Normals) {
+    const SaveOutcome normals = WriteMap(NormalTexels(grid), format, NormalMapPath(path));
+    if (!normals.Ok) return normals;
   }
   // A sidecar decodes a position map; a mesh file states its own axes.
-  if (!outcome.Ok || !options.Sidecar || !FormatInfo(format).IsTexture) return outcome;
-  return WriteSidecarFile(points, format, path);
+  if (!outcome.Ok || !options.Sidecar) return outcome;
+  return WriteSidecarFile(points, grid, format, path, options);
 }
 
 }  // namespace korvel

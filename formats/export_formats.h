@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "formats/atomic_file.h"
+#include "formats/map_encoding.h"
+#include "geometry/map_grid.h"
 #include "geometry/mesh.h"
 #include "model/profile.h"
 
@@ -29,13 +31,22 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 // The format the path's extension names (case-insensitive), if any.
 std::optional<ExportFormat> ExportFormatOfPath(const QString& path);
 
-// Why points of this count cannot be exported in this format, or nullopt when they can: textures need a
-// valid texture size (2, 4, 8, 16, 32, 64 points), meshes at least 2 points.
-std::optional<QString> CountProblem(ExportFormat format, int pointCount);
+// How a map format stores its values (bmp and png 8 bits, png16 16 bits, exr 32-bit floats).
+MapSampleType SampleTypeOf(ExportFormat format);
+
+// "dir/vase.exr" -> "dir/vase.normal.exr": the normal map beside a position map.
+QString NormalMapPath(const QString& mapPath);
+
+// Why points of this count cannot be exported in this format on this grid, or nullopt when they can: the
+// default map needs a valid texture size (2, 4, 8, 16, 32, 64 points), any other grid and a mesh at
+// least 2 points.
+std::optional<QString> CountProblem(ExportFormat format, int pointCount, const GridOptions& grid = {});
 
 struct ExportOptions {
-  bool Sidecar = false;  // also write PATH.json, the decoding of a position map
-  MeshOptions Mesh;      // positions and caps of the mesh formats
+  bool Sidecar = false;   // also write PATH.json, the decoding of a position map
+  MeshOptions Mesh;       // positions and caps of the mesh formats
+  GridOptions Grid = {};  // the rows and columns of a map; the default map unless set
+  bool Normals = false;   // also write the normal map NormalMapPath(PATH) beside a position map
 };
 
 // Writes the points (profile order) to path in format, each file atomically. A count the format cannot

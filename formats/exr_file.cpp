@@ -1,56 +1,63 @@
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
+#include <ImfIO.h>
 #include <ImfOutputFile.h>
-#include <ImfStdIO.h>
 
-#include <QByteArray>
+#include <Iex.h>
 #include <exception>
 #include <vector>
 
 #include "formats/texture_writers.h"
-#include "geometry/angles.h"
-#include "geometry/model_space.h"
 
 namespace korvel {
+namespace {
 
-SaveOutcome WriteExrFile(std::span<const ProfilePoint> points, const QString& path) {
-  const int height = static_cast<int>(points.size());
-  // One plane per channel, row 0 on top holding the last point, as in every map.
-  std::vector<float> x, y, z;
-  for (int row = 0; row < height; ++row) {
-    const ProfilePoint point = points[static_cast<size_t>(height - 1 - row)];
-    for (int column = 0; column < kColumns; ++column) {
-      const Vec3 exact = ExactModelPoint(point, column);
-      x.push_back(static_cast<float>(exact.X));
-      y.push_back(static_cast<float>(exact.Y));
-      z.push_back(static_cast<float>(exact.Z));
-    }
+// OpenEXR's output stream onto the atomic file's device; OpenEXR reports failures by throwing.
+class DeviceStream final : public Imf::OStream {
+ public:
+  explicit DeviceStream(QIODevice& device) : Imf::OStream("map"), device_(device) {}
+  void write(const char c[], int n) override {
+    if (device_.write(c, n) != n) throw Iex::IoExc(device_.errorString().toStdString());
   }
-  // Encoded in memory, so the file itself gets the one atomic write; OpenEXR reports failures by throwing.
-  std::string bytes;
-  try {
-    Imf::Header header(kColumns, height);
-    header.compression() = Imf::ZIP_COMPRESSION;
-    for (const char* name : {"R", "G", "B"}) header.channels().insert(name, Imf::Channel(Imf::FLOAT));
-    Imf::FrameBuffer frame;
-    const auto slice = [](std::vector<float>& plane) {
-      return Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(plane.data()), sizeof(float), sizeof(float) * kColumns);
-    };
-    frame.insert("R", slice(x));
-    frame.insert("G", slice(y));
-    frame.insert("B", slice(z));
-    Imf::StdOSStream stream;
-    {
+  uint64_t tellp() override { return static_cast<uint64_t>(device_.pos()); }
+  void seekp(uint64_t pos) override {
+    if (!device_.seek(static_cast<qint64>(pos))) throw Iex::IoExc(device_.errorString().toStdString());
+  }
+
+ private:
+  QIODevice& device_;
+};
+
+}  // namespace
+
+SaveOutcome WriteExrMapFile(const MapTexels& texels, const QString& path) {
+  const int width = texels.Width();
+  const int height = texels.Height();
+  return WriteFileAtomically(path, [&](QIODevice& device) {
+    try {
+      Imf::Header header(width, height);
+      header.compression() = Imf::ZIP_COMPRESSION;
+      for (const char* name : {"R", "G", "B"}) header.channels().insert(name, Imf::Channel(Imf::FLOAT));
+      // One row of interleaved R, G, B that every scanline reads (a y stride of 0): the encoder copies
+      // each row as it is written, so the map is never whole in memory.
+      std::vector<float> row(3 * static_cast<size_t>(width));
+      Imf::FrameBuffer frame;
+      const char* names[] = {"R", "G", "B"};
+      for (size_t c = 0; c < 3; ++c)
+        frame.insert(names[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(row.data() + c), 3 * sizeof(float), 0));
+      DeviceStream stream(device);
       Imf::OutputFile file(stream, header, 1);
       file.setFrameBuffer(frame);
-      file.writePixels(height);
-    }  // the file is complete once OutputFile is gone
-    bytes = stream.str();
-  } catch (const std::exception& error) {
-    return SaveFailure(path, QString::fromLocal8Bit(error.what()));
-  }
-  return WriteFileAtomically(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), path);
+      for (int y = 0; y < height; ++y) {
+        texels.Row(y, row);
+        file.writePixels(1);
+      }
+      return QString();
+    } catch (const std::exception& error) {
+      return QString::fromLocal8Bit(error.what());
+    }
+  });
 }
 
 }  // namespace korvel

@@ -1,13 +1,17 @@
 #pragma once
-// How each position-map format stores the model space. The writers follow it and the sidecar states it:
-// every channel decodes as  axis = Offset + Scale * stored value.
+// How each map format stores the model space. The texels follow it and the sidecar states it: every
+// channel decodes as  axis = Offset + Scale * stored value.
+// Standard library only (the fuzz build uses it).
 
 #include <array>
-#include <cstdint>
-
-#include "formats/export_formats.h"
 
 namespace korvel {
+
+enum class MapSampleType { Uint8, Uint16, Float32 };
+
+inline constexpr double kSixteenBitSteps = 256;        // png16 steps per 8-bit step of a position
+inline constexpr double kNormalEightBitHalf = 127.5;    // a unit component n is stored as n * 127.5 + 127.5
+inline constexpr double kNormalSixteenBitHalf = 32767.5;  // and at 16 bits as n * 32767.5 + 32767.5
 
 struct ChannelDecoding {
   char Channel;      // 'R', 'G' or 'B'
@@ -15,20 +19,20 @@ struct ChannelDecoding {
   double Offset;
   double Scale;
   double Precision;  // largest distance between the decoded and the exact coordinate; 0 = exact
+  friend bool operator==(const ChannelDecoding&, const ChannelDecoding&) = default;
 };
 
 struct MapEncoding {
+  MapSampleType Samples;
   const char* SampleType;  // "uint8", "uint16" or "float32": stored values as they are in the file, not normalised
   std::array<ChannelDecoding, 3> Channels;
 };
 
-// For the position-map formats (bmp, png, png16, exr).
-const MapEncoding& MapEncodingOf(ExportFormat format);
+// The position map stored as samples (bmp and png: Uint8, png16: Uint16, exr: Float32). wholeRows: every row's canvas Y is a whole pixel,
+// as in the default map, so the height is exact; sub-pixel rows give it the radial channels' rounding.
+MapEncoding PositionEncoding(MapSampleType samples, bool wholeRows = true);
 
-// png16 keeps 8 more bits below the 8-bit value: floor(value * 256) of the 8-bit channel's unrounded
-// value, so that (stored + 128) / 256 rounded down gives the 8-bit channel back and the interval a
-// stored value stands for never straddles an 8-bit rounding boundary.
-uint16_t Png16Radial(double coordinate);  // R and G: 128 + the radial coordinate
-uint16_t Png16Height(int canvasY);        // B: the canvas Y
+// The normal map stored as samples: unit normals, x, y, z in R, G, B.
+MapEncoding NormalEncoding(MapSampleType samples);
 
 }  // namespace korvel

@@ -1,21 +1,34 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <cassert>
+#include <vector>
 
-#include "formats/map_encoding.h"
 #include "formats/texture_file.h"
 #include "formats/texture_writers.h"
-#include "geometry/model_space.h"
-#include "geometry/texture.h"
 
 namespace korvel {
 namespace {
 
+// RGBX64 comes out as 16-bit RGB: the opaque alpha is dropped.
+QImage SixteenBitImage(const MapTexels& texels) {
+  QImage image(texels.Width(), texels.Height(), QImage::Format_RGBX64);
+  std::vector<uint16_t> rgb(3 * static_cast<size_t>(texels.Width()));
+  for (int row = 0; row < texels.Height(); ++row) {
+    texels.Row(row, rgb);
+    auto* line = reinterpret_cast<QRgba64*>(image.scanLine(row));
+    for (size_t column = 0; column < static_cast<size_t>(texels.Width()); ++column)
+      line[column] = QRgba64::fromRgba64(rgb[3 * column], rgb[3 * column + 1], rgb[3 * column + 2], 0xffff);
+  }
+  return image;
+}
+
 SaveOutcome WritePng(const QImage& image, const QString& path) {
-  QString error;
-  const QByteArray bytes = PngBytes(image, &error);
-  if (bytes.isEmpty()) return SaveFailure(path, error);
-  return WriteFileAtomically(bytes, path);
+  if (image.isNull()) return SaveFailure(path, QStringLiteral("not enough memory for the image"));
+  return WriteFileAtomically(path, [&image](QIODevice& device) {
+    QImageWriter writer(&device, "png");
+    return writer.write(image) ? QString() : writer.errorString();
+  });
 }
 
 }  // namespace
@@ -30,24 +43,31 @@ QByteArray PngBytes(const QImage& image, QString* error) {
   return {};
 }
 
-SaveOutcome WritePngFile(std::span<const ProfilePoint> points, const QString& path) {
-  // RGB32 comes out as 8-bit RGB without alpha.
-  return WritePng(TextureImage(PositionMap(points)), path);
+// RGB32 comes out as 8-bit RGB without alpha.
+QImage EightBitImage(const MapTexels& texels) {
+  QImage image(texels.Width(), texels.Height(), QImage::Format_RGB32);
+  std::vector<uint8_t> rgb(3 * static_cast<size_t>(texels.Width()));
+  for (int row = 0; row < texels.Height(); ++row) {
+    texels.Row(row, rgb);
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (size_t column = 0; column < static_cast<size_t>(texels.Width()); ++column)
+      line[column] = qRgb(rgb[3 * column], rgb[3 * column + 1], rgb[3 * column + 2]);
+  }
+  return image;
 }
 
-SaveOutcome WritePng16File(std::span<const ProfilePoint> points, const QString& path) {
-  const int height = static_cast<int>(points.size());
-  // RGBX64 comes out as 16-bit RGB: the opaque alpha is dropped.
-  QImage image(kColumns, height, QImage::Format_RGBX64);
-  for (int row = 0; row < height; ++row) {
-    const ProfilePoint point = points[static_cast<size_t>(height - 1 - row)];  // row 0 holds the last point
-    auto* line = reinterpret_cast<QRgba64*>(image.scanLine(row));
-    for (int column = 0; column < kColumns; ++column) {
-      const Vec3 exact = ExactModelPoint(point, column);
-      line[column] = QRgba64::fromRgba64(Png16Radial(exact.X), Png16Radial(exact.Z), Png16Height(point.Y), 0xffff);
-    }
+SaveOutcome WriteImageMapFile(const MapTexels& texels, ExportFormat format, const QString& path) {
+  switch (format) {
+    case ExportFormat::Bmp: return WriteBmpFile(EightBitImage(texels), path);
+    case ExportFormat::Png: return WritePng(EightBitImage(texels), path);
+    case ExportFormat::Png16: return WritePng(SixteenBitImage(texels), path);
+    case ExportFormat::Exr:
+    case ExportFormat::Obj:
+    case ExportFormat::Ply:
+    case ExportFormat::Glb: break;
   }
-  return WritePng(image, path);
+  assert(false && "only the image maps are written as images");
+  return SaveFailure(path, QStringLiteral("not an image map format"));
 }
 
 }  // namespace korvel

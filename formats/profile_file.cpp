@@ -3,17 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "formats/profile_document.h"
+#include "formats/sidecar.h"
 #include "formats/texture_image.h"
 
 namespace korvel {
 namespace {
 
 OpenedProfile Refuse(const QString& path, const QString& reason) {
-  return OpenedProfile{{}, ProfileFileKind::Document, QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason)};
+  return OpenedProfile{{}, ProfileFileKind::Document, QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason), {}};
 }
 
 struct Signature {
@@ -32,6 +34,25 @@ QString OtherImageKind(const QByteArray& bytes) {
   return QString();
 }
 
+QString TooLarge(qint64 limit, bool map) {
+  return QStringLiteral("larger than %1 MiB, too large for a %2").arg(limit >> 20).arg(map ? QStringLiteral("map") : QStringLiteral("profile"));
+}
+
+// The sidecar beside a map, when there is one: read into sidecar, or why it cannot be.
+std::optional<QString> ReadSidecar(const QString& mapPath, std::optional<QByteArray>& sidecar) {
+  const QString path = SidecarPath(mapPath);
+  const QFileInfo info(path);
+  if (!info.exists()) return std::nullopt;
+  const QString prefix = QStringLiteral("sidecar does not match the map: %1 ").arg(QDir::toNativeSeparators(path));
+  if (!info.isFile()) return prefix + QStringLiteral("is not a regular file");
+  if (info.size() > kMaxSidecarBytes) return prefix + QStringLiteral("is larger than %1 MiB").arg(kMaxSidecarBytes >> 20);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return prefix + QStringLiteral("cannot be read: ") + file.errorString();
+  sidecar = file.read(kMaxSidecarBytes + 1);
+  if (file.error() != QFileDevice::NoError) return prefix + QStringLiteral("cannot be read: ") + file.errorString();
+  return std::nullopt;
+}
+
 }  // namespace
 
 OpenedProfile OpenProfileFile(const QString& path) {
@@ -41,17 +62,32 @@ OpenedProfile OpenProfileFile(const QString& path) {
   if (info.exists() && !info.isFile()) return Refuse(path, QStringLiteral("not a regular file"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Refuse(path, file.errorString());
-  const QByteArray bytes = file.read(kMaxProfileFileBytes + 1);
+  const QByteArray start = file.peek(8);
+  const bool exr = LooksLikeExr(start);
+  const bool image = LooksLikeTextureImage(start);
+  const qint64 limit = exr ? kMaxExrMapBytes : !image ? kMaxProfileFileBytes : start.startsWith("BM") ? kMaxBmpMapBytes : kMaxPngMapBytes;
+  if (file.size() > limit) return Refuse(path, TooLarge(limit, exr || image));
+  std::optional<QByteArray> sidecar;
+  if (exr || image) {
+    if (const std::optional<QString> problem = ReadSidecar(path, sidecar)) return Refuse(path, *problem);
+  }
+  if (exr) {
+    file.close();  // OpenEXR reads the file row by row itself
+    TextureImageResult map = ProfileFromExrFile(path, sidecar);
+    if (!map.Ok()) return Refuse(path, map.Error);
+    return OpenedProfile{std::move(map.Points), ProfileFileKind::TextureImage, QString(), map.Grid};
+  }
+  const QByteArray bytes = file.read(limit + 1);
   if (file.error() != QFileDevice::NoError) return Refuse(path, file.errorString());
-  if (bytes.size() > kMaxProfileFileBytes) return Refuse(path, QStringLiteral("larger than 1 MiB, too large for a profile"));
+  if (bytes.size() > limit) return Refuse(path, TooLarge(limit, image));
 
-  if (LooksLikeTextureImage(bytes)) {
-    TextureImageResult texture = ProfileFromTextureImage(bytes);
+  if (image) {
+    TextureImageResult texture = ProfileFromTextureImage(bytes, sidecar);
     if (!texture.Ok()) return Refuse(path, texture.Error);
-    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString()};
+    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString(), texture.Grid};
   }
   if (const QString kind = OtherImageKind(bytes); !kind.isEmpty())
-    return Refuse(path, kind + QStringLiteral("; textures are read from BMP and PNG files"));
+    return Refuse(path, kind + QStringLiteral("; textures are read from BMP, PNG and EXR files"));
   if (bytes.contains('\0')) return Refuse(path, QStringLiteral("a binary file, not a profile"));
 
   ProfileTextResult document = ParseProfileDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -60,7 +96,7 @@ OpenedProfile OpenProfileFile(const QString& path) {
     if (document.Error->Line == 0) return Refuse(path, reason);
     return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
   }
-  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString()};
+  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), {}};
 }
 
 SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path) {

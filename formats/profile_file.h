@@ -7,15 +7,20 @@
 #include <vector>
 
 #include "formats/atomic_file.h"
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
 
 inline constexpr char kProfileDocumentExtension[] = "korvel";
 inline constexpr char kProfileDocumentMimeType[] = "application/x-korvel-profile";
-// A real profile is a few hundred bytes and a 64 x 64 texture about 12 KiB; anything past this is refused
-// unread, so a wrong file cannot eat memory.
+// A real profile is a few hundred bytes; anything past this is refused unread, so a wrong file cannot eat
+// memory. Maps get room for the largest grid (4096 x 4096) in their format, and no more.
 inline constexpr qint64 kMaxProfileFileBytes = 1 << 20;
+inline constexpr qint64 kMaxBmpMapBytes = qint64{80} << 20;   // 24-bit: 48 MiB of texels
+inline constexpr qint64 kMaxPngMapBytes = qint64{160} << 20;  // 16-bit: 96 MiB of texels before compression
+inline constexpr qint64 kMaxExrMapBytes = qint64{320} << 20;  // float: 192 MiB of texels before compression
+inline constexpr qint64 kMaxSidecarBytes = qint64{4} << 20;   // a 4096-row sidecar is about 400 KiB
 
 enum class ProfileFileKind { Document, TextureImage };
 
@@ -25,12 +30,13 @@ struct OpenedProfile {
   std::vector<ProfilePoint> Points;
   ProfileFileKind Kind = ProfileFileKind::Document;
   QString Message;
+  GridOptions Grid;  // the grid a reopened map was made on; the default for documents and default maps
   bool Ok() const { return Message.isEmpty(); }
 };
 
-// Reads path: a BMP or PNG (known by its first bytes) must be an exact position-map texture, anything
-// else is read as a profile document of 1 to 64 points. Folders, special files, unreadable, huge and
-// binary files are refused. Only reads.
+// Reads path: a BMP, PNG or EXR (known by its first bytes) must be a map KORVEL wrote, checked against
+// its sidecar PATH.json when there is one (texture_image.h); anything else is read as a profile document
+// of 1 to 64 points. Folders, special files, unreadable, huge and binary files are refused. Only reads.
 OpenedProfile OpenProfileFile(const QString& path);
 
 // Writes the points as a profile document, atomically; an empty profile is refused.

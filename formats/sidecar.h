@@ -1,5 +1,5 @@
 #pragma once
-// The sidecar: a JSON file beside a position map that says everything needed to decode it.
+// The sidecar: a JSON file beside a map that says everything needed to decode it (and its normal map).
 
 #include <QByteArray>
 #include <QString>
@@ -7,6 +7,7 @@
 
 #include "formats/atomic_file.h"
 #include "formats/export_formats.h"
+#include "geometry/surface_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -14,10 +15,13 @@ namespace korvel {
 // "vase.png" -> "vase.png.json": maps of one profile in several formats keep one sidecar each.
 QString SidecarPath(const QString& mapPath);
 
-// The sidecar of the map of points (profile order) written in format to mapPath.
-QByteArray SidecarText(std::span<const ProfilePoint> points, ExportFormat format, const QString& mapPath);
+// The sidecar of the map of points (profile order) on grid, the MapGrid of options.Grid, written in
+// format to mapPath, with its normal map when options.Normals.
+QByteArray SidecarText(std::span<const ProfilePoint> points, const SurfaceGrid& grid, ExportFormat format,
+                       const QString& mapPath, const ExportOptions& options);
 
 // Writes SidecarText to SidecarPath(mapPath), atomically.
-SaveOutcome WriteSidecarFile(std::span<const ProfilePoint> points, ExportFormat format, const QString& mapPath);
+SaveOutcome WriteSidecarFile(std::span<const ProfilePoint> points, const SurfaceGrid& grid, ExportFormat format,
+                             const QString& mapPath, const ExportOptions& options);
 
 }  // namespace korvel

@@ -13,7 +13,7 @@ namespace korvel {
 namespace {
 
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-const QString kTextureKind = QStringLiteral("a texture is an 8-bit RGB image");
+const QString kTextureKind = QStringLiteral("a texture is an 8-bit RGB image or a 16-bit RGB PNG");
 
 unsigned Byte(const QByteArray& bytes, qsizetype at) { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0; }
 unsigned Le16(const QByteArray& bytes, qsizetype at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
@@ -31,7 +31,7 @@ std::optional<QString> HeaderProblem(const QByteArray& bytes) {
       case 3: return QStringLiteral("a paletted PNG; %1").arg(kTextureKind);
       case 6: return QStringLiteral("a PNG with an alpha channel; %1").arg(kTextureKind);
       case 2:
-        if (depth == 8) return std::nullopt;
+        if (depth == 8 || depth == 16) return std::nullopt;
         return QStringLiteral("a %1-bit PNG; %2").arg(depth).arg(kTextureKind);
       default: return std::nullopt;  // a broken header; the decoder says so
     }
@@ -56,27 +56,54 @@ std::optional<QString> HeaderProblem(const QByteArray& bytes) {
 
 bool LooksLikeTextureImage(const QByteArray& bytes) { return bytes.startsWith("BM") || bytes.startsWith(kPngSignature); }
 
-TextureImageResult ProfileFromTextureImage(const QByteArray& bytes) {
-  if (!LooksLikeTextureImage(bytes)) return {{}, QStringLiteral("not a BMP or PNG image")};
+TextureImageResult FromReopened(ReopenedMap opened) {
+  if (!opened.Ok()) return {{}, {}, QString::fromStdString(*opened.Error)};
+  return {std::move(opened.Points), opened.Grid, QString()};
+}
+
+TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::optional<QByteArray>& sidecar) {
+  if (!LooksLikeTextureImage(bytes)) return {{}, {}, QStringLiteral("not a BMP or PNG image")};
   QByteArray data = bytes;  // QBuffer wants a mutable array; the copy is shared, not duplicated
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, bytes.startsWith("BM") ? "bmp" : "png");
+  const bool bmp = bytes.startsWith("BM");
+  QImageReader reader(&buffer, bmp ? "bmp" : "png");
   // Checked before decoding, so a header claiming a huge picture costs nothing.
   const QSize size = reader.size();
-  if (!size.isValid()) return {{}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
-  if (const std::optional<std::string> problem = PositionMapSizeProblem(size.width(), size.height()))
-    return {{}, QString::fromStdString(*problem)};
-  if (const std::optional<QString> problem = HeaderProblem(bytes)) return {{}, *problem};
+  if (!size.isValid()) return {{}, {}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
+  const bool mapSize = size.width() <= kMaxGridColumns && size.height() <= kMaxGridRows;
+  if (!sidecar || !mapSize) {
+    if (const std::optional<std::string> problem = PositionMapSizeProblem(size.width(), size.height()))
+      return {{}, {}, QString::fromStdString(*problem)};
+  }
+  if (const std::optional<QString> problem = HeaderProblem(bytes)) return {{}, {}, *problem};
   // A transparency chunk or an alpha mask only shows in the decoded format.
-  if (reader.imageFormat() == QImage::Format_ARGB32 || reader.imageFormat() == QImage::Format_ARGB32_Premultiplied)
-    return {{}, QStringLiteral("an image with an alpha channel; %1").arg(kTextureKind)};
-  if (reader.imageFormat() != QImage::Format_RGB32) return {{}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+  const QImage::Format format = reader.imageFormat();
+  if (format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA64)
+    return {{}, {}, QStringLiteral("an image with an alpha channel; %1").arg(kTextureKind)};
+  const bool sixteen = format == QImage::Format_RGBX64;
+  if (format != QImage::Format_RGB32 && !sixteen) return {{}, {}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
 
+  reader.setAllocationLimit(0);  // the size is checked above; the largest map exceeds Qt's default limit
   const QImage image = reader.read();
-  if (image.isNull()) return {{}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
-  if (image.format() != QImage::Format_RGB32 || image.size() != size)
-    return {{}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+  if (image.isNull()) return {{}, {}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
+  if (image.format() != format || image.size() != size) return {{}, {}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+
+  StoredMap map{bmp ? "bmp" : sixteen ? "png16" : "png", sixteen ? MapSampleType::Uint16 : MapSampleType::Uint8,
+                image.width(), image.height(), [&image, sixteen](int row, std::vector<double>& rgb) {
+                  for (int column = 0; column < image.width(); ++column) {
+                    const size_t at = 3 * static_cast<size_t>(column);
+                    if (sixteen) {
+                      const QRgba64 pixel = reinterpret_cast<const QRgba64*>(image.constScanLine(row))[column];
+                      rgb[at] = pixel.red(), rgb[at + 1] = pixel.green(), rgb[at + 2] = pixel.blue();
+                    } else {
+                      const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(row))[column];
+                      rgb[at] = qRed(pixel), rgb[at + 1] = qGreen(pixel), rgb[at + 2] = qBlue(pixel);
+                    }
+                  }
+                }};
+  if (sidecar) return FromReopened(ReopenWithSidecar(std::string_view(sidecar->constData(), static_cast<size_t>(sidecar->size())), map));
+  if (sixteen) return FromReopened(ReopenDefaultMap(map));
 
   std::vector<Rgb> pixels;
   pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
@@ -87,8 +114,8 @@ TextureImageResult ProfileFromTextureImage(const QByteArray& bytes) {
                            static_cast<uint8_t>(qBlue(line[column]))});
   }
   PositionMapResult profile = ProfileFromPositionMap(image.width(), image.height(), pixels);
-  if (!profile.Ok()) return {{}, QString::fromStdString(*profile.Error)};
-  return {std::move(profile.Points), QString()};
+  if (!profile.Ok()) return {{}, {}, QString::fromStdString(*profile.Error)};
+  return {std::move(profile.Points), {}, QString()};
 }
 
 }  // namespace korvel

@@ -1,10 +1,13 @@
 #pragma once
-// Reads a texture image file (BMP or PNG) back into the profile it was made from.
+// Reads a texture image file (BMP, PNG or 16-bit PNG) back into the profile it was made from.
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "formats/map_reopen.h"
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -12,15 +15,28 @@ namespace korvel {
 // True when the bytes start like a BMP ("BM") or PNG file.
 bool LooksLikeTextureImage(const QByteArray& bytes);
 
-// Either the profile (Error empty) or why the image is not a texture KORVEL can read.
+// Either the profile and the grid it was mapped on (Error empty) or why the image is not a texture
+// KORVEL can read.
 struct TextureImageResult {
   std::vector<ProfilePoint> Points;
+  GridOptions Grid;
   QString Error;
   bool Ok() const { return Error.isEmpty(); }
 };
 
-// Accepts only 8-bit RGB BMP and PNG images (no palette, no greyscale, no alpha, no 16 bits per channel)
-// whose every pixel is the position map of the profile read from column 0.
-TextureImageResult ProfileFromTextureImage(const QByteArray& bytes);
+// Accepts only RGB BMP and PNG images, 8 bits per channel or a 16-bit PNG (no palette, no greyscale, no
+// alpha). With a sidecar, the map of its points and grid (map_reopen.h); without, a 64-column map whose
+// every pixel is the position map of the profile read from column 0.
+TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::optional<QByteArray>& sidecar = std::nullopt);
+
+// True when the bytes start like an OpenEXR file.
+bool LooksLikeExr(const QByteArray& bytes);
+
+// Accepts only a scanline EXR of 32-bit float R, G and B: with a sidecar, the map of its points and grid;
+// without, a 64-column map decoded from column 0, as for the other maps. Reads the file row by row.
+TextureImageResult ProfileFromExrFile(const QString& path, const std::optional<QByteArray>& sidecar);
+
+// The reopened map as a TextureImageResult.
+TextureImageResult FromReopened(ReopenedMap opened);
 
 }  // namespace korvel

@@ -1,27 +1,26 @@
 #pragma once
-// The position-map writers beyond the editor's BMP. Points are in profile order; each file appears
-// complete or not at all.
+// The map writers: any grid's texels in each map format. Each file appears complete or not at all.
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <span>
 
 #include "formats/atomic_file.h"
-#include "model/profile.h"
+#include "formats/export_formats.h"
+#include "formats/map_texels.h"
 
 namespace korvel {
 
 // The image as PNG bytes; empty on failure, with the encoder's reason in error.
 QByteArray PngBytes(const QImage& image, QString* error);
 
-// The 8-bit map, the same pixels as the BMP, as a lossless PNG.
-SaveOutcome WritePngFile(std::span<const ProfilePoint> points, const QString& path);
+// The 8-bit texels as an opaque RGB32 image, row 0 on top.
+QImage EightBitImage(const MapTexels& texels);
 
-// The unrounded coordinates in 16-bit channels (map_encoding.h says how).
-SaveOutcome WritePng16File(std::span<const ProfilePoint> points, const QString& path);
+// The BMP, PNG and 16-bit PNG maps, each encoded from one image built row by row.
+SaveOutcome WriteImageMapFile(const MapTexels& texels, ExportFormat format, const QString& path);
 
-// The unrounded model-space x, y, z in 32-bit float channels R, G, B.
-SaveOutcome WriteExrFile(std::span<const ProfilePoint> points, const QString& path);
+// The EXR map (32-bit float R, G, B, ZIP), streamed into the file row by row.
+SaveOutcome WriteExrMapFile(const MapTexels& texels, const QString& path);
 
 }  // namespace korvel

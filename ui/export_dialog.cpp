@@ -1,7 +1,12 @@
 #include "ui/export_dialog.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
 #include <QStringList>
 
 namespace korvel {
@@ -18,12 +23,22 @@ QString SuffixWithoutDot(const ExportFormatInfo& info) { return QLatin1String(in
 class ExportFileDialog : public QFileDialog {
  public:
   ExportFileDialog(QWidget* parent, QStringList filters) : QFileDialog(parent, QStringLiteral("Export")), filters_(std::move(filters)) {
+    // The grid fields live in Qt's own dialog; a platform dialog has no room for them.
+    setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
+    AddGridFields();
     setNameFilters(filters_);
     UseSuffixOf(filters_.front());
     // A platform dialog reports the filter the user picks; this one is asked when the name is accepted.
     connect(this, &QFileDialog::filterSelected, this, &ExportFileDialog::UseSuffixOf);
   }
+
+  GridOptions Grid() const {
+    // The lowest value of each field reads "default".
+    return {rows_->value() == rows_->minimum() ? 0 : rows_->value(),
+            columns_->value() == columns_->minimum() ? 0 : columns_->value(), ProfileCurve::Polyline};
+  }
+  bool Normals() const { return normals_->isChecked(); }
 
   // The format of the chosen filter.
   std::optional<ExportFormat> ChosenFormat() const {
@@ -44,7 +59,41 @@ class ExportFileDialog : public QFileDialog {
     if (index >= 0) setDefaultSuffix(SuffixWithoutDot(ExportFormats()[static_cast<std::size_t>(index)]));
   }
 
+  // One row under the file type: the grid's rows and columns, and the normal map.
+  void AddGridFields() {
+    rows_ = GridField(QStringLiteral("rows"), kMinGridRows - 1, kMaxGridRows,
+                      QStringLiteral("Rows of a map or mesh, sampled along the profile by arc length; default: one per point"));
+    columns_ = GridField(QStringLiteral("columns"), kMinGridColumns - 1, kMaxGridColumns,
+                         QStringLiteral("Columns of a map or mesh, at the angles 2 pi k / C; default: 64"));
+    normals_ = new QCheckBox(QStringLiteral("&Normal map beside a texture"), this);
+    normals_->setObjectName(QStringLiteral("normals"));
+    auto* row = new QHBoxLayout;
+    auto* rowsLabel = new QLabel(QStringLiteral("Ro&ws:"), this);
+    rowsLabel->setBuddy(rows_);
+    row->addWidget(rowsLabel);
+    row->addWidget(rows_);
+    auto* columnsLabel = new QLabel(QStringLiteral("Col&umns:"), this);
+    columnsLabel->setBuddy(columns_);
+    row->addWidget(columnsLabel);
+    row->addWidget(columns_);
+    row->addWidget(normals_);
+    row->addStretch();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+
+  QSpinBox* GridField(const QString& name, int lowest, int highest, const QString& tip) {
+    auto* field = new QSpinBox(this);
+    field->setObjectName(name);
+    field->setRange(lowest, highest);
+    field->setSpecialValueText(QStringLiteral("default"));
+    field->setToolTip(tip);
+    return field;
+  }
+
   QStringList filters_;
+  QSpinBox* rows_ = nullptr;
+  QSpinBox* columns_ = nullptr;
+  QCheckBox* normals_ = nullptr;
 };
 
 }  // namespace
@@ -56,7 +105,7 @@ std::optional<ExportTarget> ChooseExportTarget(QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::optional<ExportFormat> format = dialog.ChosenFormat();
   if (!format) return std::nullopt;
-  return ExportTarget{dialog.selectedFiles().front(), *format};
+  return ExportTarget{dialog.selectedFiles().front(), *format, dialog.Grid(), dialog.Normals()};
 }
 
 std::optional<SaveOutcome> ExportFromEditor(std::span<const ProfilePoint> points, const ExportPrompt& ask) {
@@ -66,7 +115,11 @@ std::optional<SaveOutcome> ExportFromEditor(std::span<const ProfilePoint> points
   if (QStringLiteral(".") + QFileInfo(target->Path).suffix().toLower() != QLatin1String(info.Extension))
     return SaveFailure(target->Path, QStringLiteral("%1 files end in %2").arg(QLatin1String(info.Description),
                                                                             QLatin1String(info.Extension)));
-  return ExportProfile(points, target->Format, target->Path, ExportOptions{.Sidecar = true, .Mesh = {}});
+  ExportOptions options;
+  options.Sidecar = true;
+  options.Grid = target->Grid;
+  options.Normals = target->Normals;
+  return ExportProfile(points, target->Format, target->Path, options);
 }
 
 }  // namespace korvel

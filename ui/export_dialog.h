@@ -17,12 +17,15 @@ namespace korvel {
 struct ExportTarget {
   QString Path;
   ExportFormat Format;
+  GridOptions Grid = {};  // the map's (or mesh's) rows and columns; the default unless set
+  bool Normals = false;   // a normal map beside a position map
 };
 
 // Asks where to export and in which format; nothing when the user cancels. Tests replace it.
 using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 
-// The file dialog: one filter per format; a name typed without extension gets the filter's.
+// The file dialog: one filter per format; a name typed without extension gets the filter's. Below the
+// name, the grid's rows and columns ("default" keeps the default's) and whether to add a normal map.
 std::optional<ExportTarget> ChooseExportTarget(QWidget* parent);
 
 // Asks, then writes the points with their sidecar. Nothing when cancelled; otherwise the outcome, whose

@@ -258,7 +258,12 @@ TEST_F(KorvelCommandTest, ProfilePrintsTheProfileATextureHolds) {
     EXPECT_EQ(piped.Stdout.toUtf8(), document);
   }
 
+  // The 16-bit map reopens on its own, as the 8-bit one does.
   ASSERT_EQ(Korvel(Args({"texture", "p.korvel", "-o", "deep.png", "--format", "png16"})).ExitCode, 0);
+  const Finished deep = Korvel(Args({"profile", "deep.png"}));
+  EXPECT_EQ(deep.ExitCode, 0) << deep.Stderr.toStdString();
+  EXPECT_EQ(deep.Stdout.toUtf8(), document);
+
   struct Case {
     QStringList Arguments;
     QByteArray Input;
@@ -268,7 +273,6 @@ TEST_F(KorvelCommandTest, ProfilePrintsTheProfileATextureHolds) {
       {Args({"profile", "p.korvel"}), {}, "korvel: Cannot open p.korvel: a profile document, not a texture image\n"},
       {Args({"profile", "-"}), document, "korvel: Cannot open standard input: not a BMP or PNG texture image\n"},
       {Args({"profile", "missing.bmp"}), {}, "korvel: Cannot open missing.bmp: "},
-      {Args({"profile", "deep.png"}), {}, "korvel: Cannot open deep.png: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments.join(u' ').toStdString());

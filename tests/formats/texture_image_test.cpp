@@ -104,7 +104,7 @@ struct RefusalCase {
 TEST(TextureImageTest, RefusesWhatIsNotAnEightBitRgbPositionMap) {
   const Points profile = EdgeProfile(8);
   const QImage texture = TextureOf(profile);
-  const QString kind = QStringLiteral("; a texture is an 8-bit RGB image");
+  const QString kind = QStringLiteral("; a texture is an 8-bit RGB image or a 16-bit RGB PNG");
 
   QImage oneOff = texture;
   const QRgb was = oneOff.pixel(20, 5);
@@ -129,7 +129,7 @@ TEST(TextureImageTest, RefusesWhatIsNotAnEightBitRgbPositionMap) {
       {"65 columns", SavedBmp(wide), QStringLiteral("not a position map: 65 pixels wide, expected 64")},
       {"65 rows", Encoded(TextureOf(Points(65, ProfilePoint{3, 4})), "png"), QStringLiteral("not a position map: 65 rows, expected 1 to 64")},
       {"header claiming 100000 rows", tall, QStringLiteral("not a position map: 100000 rows, expected 1 to 64")},
-      {"16-bit PNG", Encoded(texture.convertToFormat(QImage::Format_RGBX64), "png"), QStringLiteral("a 16-bit PNG") + kind},
+      {"16-bit PNG", Encoded(texture.convertToFormat(QImage::Format_RGBX64), "png"), QStringLiteral("not a position map: texel (...")},
       {"paletted PNG", Encoded(texture.convertToFormat(QImage::Format_Indexed8), "png"), QStringLiteral("a paletted PNG") + kind},
       {"paletted BMP", Encoded(texture.convertToFormat(QImage::Format_Indexed8), "bmp"), QStringLiteral("a paletted BMP") + kind},
       {"greyscale PNG", Encoded(texture.convertToFormat(QImage::Format_Grayscale8), "png"), QStringLiteral("a greyscale PNG") + kind},

@@ -1,0 +1,70 @@
+// `korvel texture` on any grid with normal maps, and `korvel profile` reopening every map, through the real
+// program.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "formats/profile_document.h"
+#include "tests/cli/korvel_process.h"
+
+namespace korvel {
+namespace {
+
+const QByteArray kVaseText = "# KORVEL profile 1\n0 250\n40 248\n60 200\n30 120\n35 60\n50 10\n3 5\n";
+
+TEST_F(KorvelCommandTest, GridOptionsOutsideTheirRangeAreUsageErrors) {
+  WriteFile(QStringLiteral("vase.korvel"), kVaseText);
+  const char* const bad[][2] = {{"--rows", "1"}, {"--rows", "4097"}, {"--columns", "2"}, {"--columns", "4097"}, {"--rows", "many"}};
+  for (const auto& option : bad) {
+    SCOPED_TRACE(std::string(option[0]) + " " + option[1]);
+    const Finished run = Korvel(Args({"texture", "vase.korvel", "-o", "vase.exr", option[0], option[1]}));
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("korvel: "))) << run.Stderr.toStdString();
+    EXPECT_TRUE(run.Stderr.contains(QLatin1String(option[0]))) << run.Stderr.toStdString();
+    EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("vase.korvel")});
+  }
+}
+
+// What a new user tries first: a dense float map with its normal map and sidecar, then the profile back.
+TEST_F(KorvelCommandTest, ADenseMapWithNormalsReopensToTheDocumentsPoints) {
+  WriteFile(QStringLiteral("vase.korvel"), kVaseText);
+  const Finished run = Korvel(Args({"texture", "vase.korvel", "-o", "vase.exr", "--rows", "512", "--columns", "512",
+                                    "--normals", "--sidecar"}));
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("vase.exr"), QStringLiteral("vase.exr.json"), QStringLiteral("vase.korvel"),
+                                    QStringLiteral("vase.normal.exr")}));
+  const Finished profile = Korvel(Args({"profile", "vase.exr"}));
+  ASSERT_EQ(profile.ExitCode, 0) << profile.Stderr.toStdString();
+  EXPECT_EQ(profile.Stdout.toUtf8(), kVaseText);
+
+  // Without its sidecar a map of another grid is no profile.
+  ASSERT_TRUE(dir_.remove(QStringLiteral("vase.exr.json")));
+  const Finished alone = Korvel(Args({"profile", "vase.exr"}));
+  EXPECT_EQ(alone.ExitCode, 1);
+  EXPECT_TRUE(alone.Stderr.startsWith(QStringLiteral("korvel: Cannot open vase.exr: not a position map: "))) << alone.Stderr.toStdString();
+}
+
+// Every format of a grid reopens with its sidecar; 8-bit maps round the sampled points as the default map
+// rounds its points.
+TEST_F(KorvelCommandTest, EveryFormatOfAGridReopens) {
+  WriteFile(QStringLiteral("vase.korvel"), kVaseText);
+  for (const char* format : {"bmp", "png", "png16", "exr"}) {
+    SCOPED_TRACE(format);
+    const QString name = QStringLiteral("grid.") + (QLatin1String(format) == QLatin1String("png16") ? QStringLiteral("png") : QLatin1String(format));
+    const Finished run = Korvel(QStringList{QStringLiteral("texture"), QStringLiteral("vase.korvel"), QStringLiteral("-o"), name,
+                                            QStringLiteral("--format"), QLatin1String(format), QStringLiteral("--rows"), QStringLiteral("3"),
+                                            QStringLiteral("--columns"), QStringLiteral("5"), QStringLiteral("--sidecar")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+    const Finished profile = Korvel(QStringList{QStringLiteral("profile"), name});
+    ASSERT_EQ(profile.ExitCode, 0) << profile.Stderr.toStdString();
+    EXPECT_EQ(profile.Stdout.toUtf8(), kVaseText);
+  }
+  const QImage eightBit(dir_.filePath(QStringLiteral("grid.bmp")));
+  ASSERT_EQ(eightBit.size(), QSize(5, 3));
+  // The middle row samples the polyline halfway along its length, (33.13, 128.34), rounded.
+  EXPECT_EQ(eightBit.pixel(0, 1), qRgb(128 + 33, 128, 128));
+}
+
+}  // namespace
+}  // namespace korvel
