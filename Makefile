@@ -52,7 +52,8 @@ test-fuzz: deps
 
 # Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, start-up
 # against an empty window, the mesh against three.js (installs the three npm package into the build
-# tree on first use), and korvel texture on 1,000 profiles in one call against 1,000 calls.
+# tree on first use), korvel texture on 1,000 profiles in one call against 1,000 calls, and the map writers
+# (a 4096 x 4096 EXR pair, a 1024 x 1024 png16 pair) against their encoders alone.
 # The preview's GPU frame draws with Mesa's software renderer on a private Xvfb.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
@@ -63,6 +64,7 @@ bench: build
 	$(BUILD)/bench/korvel_mesh_bench
 	python3 bench/mesh_against_three.py --build $(BUILD)
 	python3 bench/texture_batch.py --build $(BUILD)
+	$(BUILD)/bench/korvel_map_writer_bench
 
 # Draws assets/about.jpg and the README's icon again from the generator.
 about-picture: build

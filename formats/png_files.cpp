@@ -10,19 +10,6 @@
 namespace korvel {
 namespace {
 
-// RGBX64 comes out as 16-bit RGB: the opaque alpha is dropped.
-QImage SixteenBitImage(const MapTexels& texels) {
-  QImage image(texels.Width(), texels.Height(), QImage::Format_RGBX64);
-  std::vector<uint16_t> rgb(3 * static_cast<size_t>(texels.Width()));
-  for (int row = 0; row < texels.Height(); ++row) {
-    texels.Row(row, rgb);
-    auto* line = reinterpret_cast<QRgba64*>(image.scanLine(row));
-    for (size_t column = 0; column < static_cast<size_t>(texels.Width()); ++column)
-      line[column] = QRgba64::fromRgba64(rgb[3 * column], rgb[3 * column + 1], rgb[3 * column + 2], 0xffff);
-  }
-  return image;
-}
-
 SaveOutcome WritePng(const QImage& image, const QString& path) {
   if (image.isNull()) return SaveFailure(path, QStringLiteral("not enough memory for the image"));
   return WriteFileAtomically(path, [&image](QIODevice& device) {
@@ -41,6 +28,19 @@ QByteArray PngBytes(const QImage& image, QString* error) {
   if (writer.write(image)) return bytes;
   *error = writer.errorString();
   return {};
+}
+
+// RGBX64 comes out as 16-bit RGB: the opaque alpha is dropped.
+QImage SixteenBitImage(const MapTexels& texels) {
+  QImage image(texels.Width(), texels.Height(), QImage::Format_RGBX64);
+  std::vector<uint16_t> rgb(3 * static_cast<size_t>(texels.Width()));
+  for (int row = 0; row < texels.Height(); ++row) {
+    texels.Row(row, rgb);
+    auto* line = reinterpret_cast<QRgba64*>(image.scanLine(row));
+    for (size_t column = 0; column < static_cast<size_t>(texels.Width()); ++column)
+      line[column] = QRgba64::fromRgba64(rgb[3 * column], rgb[3 * column + 1], rgb[3 * column + 2], 0xffff);
+  }
+  return image;
 }
 
 // RGB32 comes out as 8-bit RGB without alpha.

@@ -17,6 +17,9 @@ QByteArray PngBytes(const QImage& image, QString* error);
 // The 8-bit texels as an opaque RGB32 image, row 0 on top.
 QImage EightBitImage(const MapTexels& texels);
 
+// The 16-bit texels as an RGBX64 image (16-bit RGB once encoded), row 0 on top.
+QImage SixteenBitImage(const MapTexels& texels);
+
 // The BMP, PNG and 16-bit PNG maps, each encoded from one image built row by row.
 SaveOutcome WriteImageMapFile(const MapTexels& texels, ExportFormat format, const QString& path);
 
