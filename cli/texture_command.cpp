@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command_io.h"
+#include "cli/smooth_option.h"
 #include "formats/export_formats.h"
 #include "geometry/resample.h"
 
@@ -21,6 +22,7 @@ struct TextureOptions {
   std::string Format;
   bool Sidecar = false;
   bool Resample = false;
+  SmoothRequest Smooth;
   GridOptions Grid;
   bool Normals = false;
 };
@@ -67,15 +69,21 @@ void CheckOutput(const TextureOptions& options, ExportFormat format) {
 int RunTexture(const TextureOptions& options) {
   const ExportFormat format = ChosenFormat(options);
   CheckOutput(options, format);
+  if (options.Smooth.Count && options.Grid.Rows != 0)
+    throw CLI::ValidationError("--smooth takes no count with --rows: the rows are sampled along the smooth curve");
   ExportOptions exportOptions;
   exportOptions.Sidecar = options.Sidecar;
   exportOptions.Grid = options.Grid;
   exportOptions.Normals = options.Normals;
+  // With --rows the rows follow the smooth curve through the points, which stay the profile.
+  const bool smoothRows = options.Smooth.Asked && options.Grid.Rows != 0;
+  if (smoothRows) exportOptions.Grid.Curve = ProfileCurve::Smooth;
   // Inputs go through one by one; a bad one is reported and the rest still get written.
   int exitCode = kExitOk;
   for (const std::string& argument : options.Profiles) {
     const QString profile = ArgumentPath(argument);
     std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
+    if (points && !smoothRows) points = ApplySmooth(options.Smooth, profile, std::move(*points));
     if (points && options.Resample) {
       points = ResampleToValidCount(*points);
       if (!points) PrintError(InputName(profile) + QStringLiteral(": a profile of one point cannot be resampled"));
@@ -114,8 +122,9 @@ void AddTextureCommand(CLI::App& app, int& exitCode) {
   AddGridOptions(*command, options->Grid);
   command->add_flag("--normals", options->Normals,
                     "Also write the normal map on the same grid and format beside the texture: NAME.normal.EXT");
-  command->add_flag("--resample", options->Resample,
+  CLI::Option* resample = command->add_flag("--resample", options->Resample,
                     "Resample each profile along its length to the next count a texture can hold (2, 4, ... 64)");
+  AddSmoothOption(*command, options->Smooth, SmoothCounts::Texture)->excludes(resample);
   command->callback([options, &exitCode] { exitCode = RunTexture(*options); });
 }
 

@@ -15,7 +15,7 @@ namespace korvel {
 namespace {
 
 OpenedProfile Refuse(const QString& path, const QString& reason) {
-  return OpenedProfile{{}, ProfileFileKind::Document, QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason), {}};
+  return OpenedProfile{{}, ProfileFileKind::Document, QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason), std::nullopt};
 }
 
 struct Signature {
@@ -75,7 +75,7 @@ OpenedProfile OpenProfileFile(const QString& path) {
     file.close();  // OpenEXR reads the file row by row itself
     TextureImageResult map = ProfileFromExrFile(path, sidecar);
     if (!map.Ok()) return Refuse(path, map.Error);
-    return OpenedProfile{std::move(map.Points), ProfileFileKind::TextureImage, QString(), map.Grid};
+    return OpenedProfile{std::move(map.Points), ProfileFileKind::TextureImage, QString(), std::nullopt, map.Grid};
   }
   const QByteArray bytes = file.read(limit + 1);
   if (file.error() != QFileDevice::NoError) return Refuse(path, file.errorString());
@@ -84,7 +84,7 @@ OpenedProfile OpenProfileFile(const QString& path) {
   if (image) {
     TextureImageResult texture = ProfileFromTextureImage(bytes, sidecar);
     if (!texture.Ok()) return Refuse(path, texture.Error);
-    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString(), texture.Grid};
+    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString(), std::nullopt, texture.Grid};
   }
   if (const QString kind = OtherImageKind(bytes); !kind.isEmpty())
     return Refuse(path, kind + QStringLiteral("; textures are read from BMP, PNG and EXR files"));
@@ -96,12 +96,13 @@ OpenedProfile OpenProfileFile(const QString& path) {
     if (document.Error->Line == 0) return Refuse(path, reason);
     return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
   }
-  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), {}};
+  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference)};
 }
 
-SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path) {
+SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
+                                const ReferencePictureLine* reference) {
   if (points.empty()) return SaveFailure(path, QStringLiteral("the profile has no points"));
-  const std::string text = ProfileDocumentText(points);
+  const std::string text = ProfileDocumentText(points, reference);
   return WriteFileAtomically(QByteArray(text.data(), static_cast<qsizetype>(text.size())), path);
 }
 

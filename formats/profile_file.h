@@ -3,10 +3,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "formats/atomic_file.h"
+#include "formats/profile_document.h"
 #include "geometry/map_grid.h"
 #include "model/profile.h"
 
@@ -30,7 +32,9 @@ struct OpenedProfile {
   std::vector<ProfilePoint> Points;
   ProfileFileKind Kind = ProfileFileKind::Document;
   QString Message;
-  GridOptions Grid;  // the grid a reopened map was made on; the default for documents and default maps
+  // A document's reference picture line, its path as written (relative to the document).
+  std::optional<ReferencePictureLine> Reference;
+  GridOptions Grid = {};  // the grid a reopened map was made on; the default for documents and default maps
   bool Ok() const { return Message.isEmpty(); }
 };
 
@@ -39,7 +43,9 @@ struct OpenedProfile {
 // of 1 to 64 points. Folders, special files, unreadable, huge and binary files are refused. Only reads.
 OpenedProfile OpenProfileFile(const QString& path);
 
-// Writes the points as a profile document, atomically; an empty profile is refused.
-SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path);
+// Writes the points (and the reference picture line, if given) as a profile document, atomically; an empty
+// profile is refused.
+SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
+                                const ReferencePictureLine* reference = nullptr);
 
 }  // namespace korvel

@@ -14,10 +14,12 @@ const QByteArray kVaseText = "# KORVEL profile 1\n0 250\n40 248\n60 200\n30 120\
 
 TEST_F(KorvelCommandTest, GridOptionsOutsideTheirRangeAreUsageErrors) {
   WriteFile(QStringLiteral("vase.korvel"), kVaseText);
-  const char* const bad[][2] = {{"--rows", "1"}, {"--rows", "4097"}, {"--columns", "2"}, {"--columns", "4097"}, {"--rows", "many"}};
+  const char* const bad[][3] = {{"--rows", "1", "--sidecar"},       {"--rows", "4097", "--sidecar"},
+                                {"--columns", "2", "--sidecar"},    {"--columns", "4097", "--sidecar"},
+                                {"--rows", "many", "--sidecar"},    {"--rows", "5", "--smooth=8"}};
   for (const auto& option : bad) {
-    SCOPED_TRACE(std::string(option[0]) + " " + option[1]);
-    const Finished run = Korvel(Args({"texture", "vase.korvel", "-o", "vase.exr", option[0], option[1]}));
+    SCOPED_TRACE(std::string(option[0]) + " " + option[1] + " " + option[2]);
+    const Finished run = Korvel(Args({"texture", "vase.korvel", "-o", "vase.exr", option[0], option[1], option[2]}));
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("korvel: "))) << run.Stderr.toStdString();
     EXPECT_TRUE(run.Stderr.contains(QLatin1String(option[0]))) << run.Stderr.toStdString();
@@ -30,10 +32,12 @@ TEST_F(KorvelCommandTest, GridOptionsOutsideTheirRangeAreUsageErrors) {
 TEST_F(KorvelCommandTest, ADenseMapWithNormalsReopensToTheDocumentsPoints) {
   WriteFile(QStringLiteral("vase.korvel"), kVaseText);
   const Finished run = Korvel(Args({"texture", "vase.korvel", "-o", "vase.exr", "--rows", "512", "--columns", "512",
-                                    "--normals", "--sidecar"}));
+                                    "--smooth", "--normals", "--sidecar"}));
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
   EXPECT_EQ(Entries(), (QStringList{QStringLiteral("vase.exr"), QStringLiteral("vase.exr.json"), QStringLiteral("vase.korvel"),
                                     QStringLiteral("vase.normal.exr")}));
+  // The rows follow the smooth curve; the points stay the document's.
+  EXPECT_TRUE(Read(QStringLiteral("vase.exr.json")).contains("\"curve\": \"smooth\""));
   const Finished profile = Korvel(Args({"profile", "vase.exr"}));
   ASSERT_EQ(profile.ExitCode, 0) << profile.Stderr.toStdString();
   EXPECT_EQ(profile.Stdout.toUtf8(), kVaseText);
