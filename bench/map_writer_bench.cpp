@@ -1,7 +1,7 @@
 // The map writers against their encoders alone: a 4096 x 4096 EXR with its normal map, and a 1024 x 1024
 // 16-bit PNG with its normal map, each pair written to files. The floor is the same encoder writing the
-// same pixels from buffers filled before the clock starts. Then each writer runs once more in a child
-// process, whose growth in peak resident memory is set against the pixel bytes the pair holds.
+// same pixels from buffers filled before the clock starts. Each writer also runs once in a child process
+// forked first thing, whose growth in peak resident memory is set against the pixel bytes the pair holds.
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
   using namespace korvel::bench;
   std::vector<char*> storage;
   if (!InitializeInterleaved(argc, argv, storage)) return 1;
+  // Before any benchmark: a child forked later would find freed heap pages already resident.
+  const double exrGrowth = PeakGrowth([] { return WritePair(kExr).Ok; });
+  const double png16Growth = PeakGrowth([] { return WritePair(kPng16).Ok; });
   benchmark::RegisterBenchmark("BM_ExrPairWriter", BM_Writer, kExr)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
   benchmark::RegisterBenchmark("BM_ExrPairFloor", BM_ExrFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
   benchmark::RegisterBenchmark("BM_Png16PairWriter", BM_Writer, kPng16)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     const std::string name = pair == &kExr ? "BM_ExrPair" : "BM_Png16Pair";
     const auto writer = reporter.medians.find(name + "Writer");
     const auto floor = reporter.medians.find(name + "Floor");
-    const double growth = PeakGrowth([pair] { return WritePair(*pair).Ok; });
+    const double growth = pair == &kExr ? exrGrowth : png16Growth;
     std::printf("  %-5s %4d x %-4d pair:", pair->Name, pair->Side, pair->Side);
     if (writer != reporter.medians.end() && floor != reporter.medians.end())
       std::printf(" %.0f ms against %.0f ms, %.2fx (CPU %.2fx);", writer->second.Wall * 1e3, floor->second.Wall * 1e3,

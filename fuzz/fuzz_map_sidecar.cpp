@@ -104,7 +104,7 @@ void BuiltMap(const uint8_t* data, size_t size) {
     const size_t at = (change[0] | change[1] << 8) % values.size();
     const double delta = (change[2] & 1 ? 1 : -1) * (type == korvel::MapSampleType::Float32 ? std::ldexp(change[3], change[2] % 32 - 20) : change[3]);
     values[at] += delta;
-    const korvel::ChannelDecoding& channel = korvel::PositionEncoding(type, korvel::HasWholeRows(grid)).Channels[at % 3];
+    const korvel::ChannelDecoding channel = korvel::PositionEncoding(type, korvel::HasWholeRows(grid)).Channels[at % 3];
     mustRefuse = std::abs(delta * channel.Scale) > 2 * channel.Precision + 1e-6;
   }
   const korvel::ReopenedMap result =
