@@ -24,7 +24,7 @@ out vec3 modelNormal;
 
 // axis = offset + scale * stored, the stored value as it is in the file.
 vec3 ModelPoint(ivec2 texel) {
-  return axisOffset + channelScale * round(texelFetch(positionMap, texel, 0).rgb * storedRange);
+  return axisOffset + channelScale * (texelFetch(positionMap, texel, 0).rgb * storedRange);
 }
 
 vec2 Direction(vec2 from, vec2 to) {
@@ -174,12 +174,14 @@ async function Start() {
   renderer.setSize(innerWidth, innerHeight);
   document.body.prepend(renderer.domElement);
 
-  // The first view as KORVEL's preview places it: distance 1 just fits the frame sphere.
+  // The first view as KORVEL's preview places it: distance 1 just fits the frame sphere into the
+  // narrower field of view, and stays so when the window changes shape.
   const camera = new THREE.PerspectiveCamera(fieldOfView, innerWidth / innerHeight);
+  const framing = (aspect) =>
+    frameRadius / Math.sin(Math.atan(Math.tan(THREE.MathUtils.degToRad(fieldOfView) / 2) * Math.min(aspect, 1)));
   const number = (name, fallback) => (query.has(name) ? Number(query.get(name)) : fallback);
   const [yaw, pitch] = [number("yaw", 25), number("pitch", 20)].map(THREE.MathUtils.degToRad);
-  const halfTangent = Math.tan(THREE.MathUtils.degToRad(fieldOfView) / 2) * Math.min(camera.aspect, 1);
-  const distance = Math.max(number("distance", 1) * frameRadius / Math.sin(Math.atan(halfTangent)), frameRadius * 1.05);
+  const distance = Math.max(number("distance", 1) * framing(camera.aspect), frameRadius * 1.05);
   camera.position.setFromSphericalCoords(distance, Math.PI / 2 - pitch, yaw).add(target);
   const controls = new OrbitControls(camera, renderer.domElement);
   controls.target.copy(target);
@@ -194,6 +196,9 @@ async function Start() {
   };
   controls.addEventListener("change", draw);
   addEventListener("resize", () => {
+    const away = camera.position.clone().sub(target);
+    away.multiplyScalar(framing(innerWidth / innerHeight) / framing(camera.aspect));
+    camera.position.copy(target).add(away);
     camera.aspect = innerWidth / innerHeight;
     renderer.setSize(innerWidth, innerHeight);
     draw();

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -108,7 +109,7 @@ struct Finished {
   QString Stdout, Stderr;
 };
 
-Finished Run(const QString& program, const QStringList& arguments, const QString& directory = {}, int timeoutMs = 120000) {
+Finished RunProgram(const QString& program, const QStringList& arguments, const QString& directory = {}, int timeoutMs = 120000) {
   QProcess process;
   if (!directory.isEmpty()) process.setWorkingDirectory(directory);
   process.start(program, arguments);
@@ -158,33 +159,33 @@ QStringList ChromiumArguments(const QString& profileDir) {
           QStringLiteral("--window-size=%1,%2").arg(kPictureSize.width()).arg(kPictureSize.height())};
 }
 
-// Chromium's screenshots of several pages, taken at once (each waits mostly for its own start-up).
-std::vector<QImage> Screenshots(const QString& chromium, const QStringList& urls) {
-  QTemporaryDir scratch;
-  std::vector<std::unique_ptr<QProcess>> browsers;
-  for (int i = 0; i < urls.size(); ++i) {
-    QStringList arguments = ChromiumArguments(scratch.filePath(QStringLiteral("profile%1").arg(i)));
-    arguments << QStringLiteral("--screenshot=") + scratch.filePath(QStringLiteral("shot%1.png").arg(i)) << urls[i];
-    browsers.push_back(std::make_unique<QProcess>());
-    browsers.back()->start(chromium, arguments);
-  }
-  std::vector<QImage> shots;
-  for (int i = 0; i < urls.size(); ++i) {
-    if (!browsers[static_cast<size_t>(i)]->waitForFinished(120000)) browsers[static_cast<size_t>(i)]->kill();
-    browsers[static_cast<size_t>(i)]->waitForFinished();
-    shots.emplace_back(QImage(scratch.filePath(QStringLiteral("shot%1.png").arg(i))).convertToFormat(QImage::Format_RGB32));
-  }
-  return shots;
-}
+// What Chromium made of some pages: a screenshot of each, and the first page's DOM once it settled.
+struct BrowserRun {
+  QString FirstDom;
+  std::vector<QImage> Shots;
+};
 
-// The page's state once it settled: "drawn", "error" or "no-webgl2" (data-state on its body).
-QString PageState(const QString& chromium, const QString& url, QString* dom) {
+// All at once: each Chromium waits mostly for its own start-up, not for the processor.
+BrowserRun InBrowser(const QString& chromium, const QStringList& urls) {
   QTemporaryDir scratch;
-  QStringList arguments = ChromiumArguments(scratch.filePath(QStringLiteral("profile")));
-  arguments << QStringLiteral("--dump-dom") << url;
-  *dom = Run(chromium, arguments).Stdout;
-  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("<body[^>]*data-state=\"([^\"]*)\"")).match(*dom);
-  return match.hasMatch() ? match.captured(1) : QString();
+  const auto start = [&](const QString& name, const QStringList& what) {
+    auto browser = std::make_unique<QProcess>();
+    browser->start(chromium, ChromiumArguments(scratch.filePath(name + QStringLiteral("-profile"))) + what);
+    return browser;
+  };
+  std::vector<std::unique_ptr<QProcess>> browsers;
+  browsers.push_back(start(QStringLiteral("dom"), {QStringLiteral("--dump-dom"), urls.front()}));
+  for (qsizetype i = 0; i < urls.size(); ++i)
+    browsers.push_back(start(QStringLiteral("shot%1").arg(i),
+                             {QStringLiteral("--screenshot=") + scratch.filePath(QStringLiteral("shot%1.png").arg(i)), urls[i]}));
+  for (const auto& browser : browsers) {
+    if (!browser->waitForFinished(120000)) browser->kill();
+    browser->waitForFinished();
+  }
+  BrowserRun run{QString::fromUtf8(browsers.front()->readAllStandardOutput()), {}};
+  for (qsizetype i = 0; i < urls.size(); ++i)
+    run.Shots.push_back(QImage(scratch.filePath(QStringLiteral("shot%1.png").arg(i))).convertToFormat(QImage::Format_RGB32));
+  return run;
 }
 
 struct View {
@@ -197,12 +198,31 @@ struct Case {
   std::vector<ProfilePoint> Points;
   QString Format;  // as given to --format
   View Look;
+  // A wrong decode, made by rewriting the sidecar's channels; such a case must fail the comparison.
+  std::function<void(QJsonObject& channel)> Break;
 };
 
 // A vase, a cup whose profile runs down its inside, and a spindle with a pole at each end.
 const std::vector<ProfilePoint> kVase{{0, 250}, {46, 246}, {78, 200}, {84, 150}, {52, 84}, {36, 48}, {44, 18}, {56, 6}};
 const std::vector<ProfilePoint> kCup{{0, 240}, {70, 240}, {76, 232}, {80, 90}, {72, 90}, {68, 226}, {30, 230}, {0, 230}};
 const std::vector<ProfilePoint> kSpindle{{0, 236}, {48, 200}, {64, 128}, {0, 20}};
+
+// Rewrites each channel of a sidecar, as a reader who decodes the map wrongly would read it.
+void EditChannels(const QString& sidecarPath, const std::function<void(QJsonObject& channel)>& edit) {
+  QFile file(sidecarPath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sidecarPath.toStdString();
+  QJsonObject sidecar = QJsonDocument::fromJson(file.readAll()).object();
+  file.close();
+  QJsonArray channels = sidecar[QStringLiteral("channels")].toArray();
+  for (qsizetype i = 0; i < channels.size(); ++i) {
+    QJsonObject channel = channels[i].toObject();
+    edit(channel);
+    channels[i] = channel;
+  }
+  sidecar[QStringLiteral("channels")] = channels;
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QJsonDocument(sidecar).toJson());
+}
 
 class WebExampleTest : public ::testing::Test {
  protected:
@@ -212,112 +232,80 @@ class WebExampleTest : public ::testing::Test {
     ASSERT_TRUE(site_.isValid());
   }
 
-  // Writes the profile and runs korvel with arguments (PROFILE stands for the profile's path).
-  void Korvel(const std::vector<ProfilePoint>& points, QStringList arguments, const QString& directory = {}) {
+  // Writes the profile and runs korvel in directory with arguments (PROFILE stands for the profile's path).
+  void Korvel(const std::vector<ProfilePoint>& points, QStringList arguments, const QString& directory) {
     const QString profile = site_.filePath(QStringLiteral("profile.txt"));
     QFile file(profile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ProfileText(points).toUtf8());
     file.close();
     arguments.replaceInStrings(QStringLiteral("PROFILE"), profile);
-    const Finished run = Run(g_korvel, arguments, directory.isEmpty() ? site_.path() : directory);
+    const Finished run = RunProgram(g_korvel, arguments, directory);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
   }
 
-  // Skips the test when this Chromium cannot make a WebGL2 context; fails when the page reports an error.
-  void RequireDrawnPage(const QString& url) {
-    QString dom;
-    const QString state = PageState(chromium_, url, &dom);
-    if (state == QStringLiteral("no-webgl2") || (state == QStringLiteral("error") && dom.contains(QStringLiteral("WebGL"))))
+  // Every page in Chromium, each screenshot held against KORVEL's picture of its case. Skips when this
+  // Chromium cannot make a WebGL2 context; fails when the first page reports an error.
+  void Compare(const std::vector<Case>& cases, const QStringList& urls) {
+    const BrowserRun run = InBrowser(chromium_, urls);
+    const QRegularExpressionMatch state =
+        QRegularExpression(QStringLiteral("<body[^>]*data-state=\"([^\"]*)\"")).match(run.FirstDom);
+    if (state.captured(1) == QStringLiteral("no-webgl2") || run.FirstDom.contains(QStringLiteral("Error creating WebGL context")))
       GTEST_SKIP() << "Chromium cannot make a WebGL2 context here";
-    ASSERT_EQ(state, QStringLiteral("drawn")) << "the page did not draw:\n" << dom.toStdString();
-  }
-
-  static QImage KorvelPicture(const Case& c) {
-    CpuRenderer renderer;
-    return renderer.Render(PositionMap(c.Points), OrbitView{c.Look.Yaw, c.Look.Pitch, c.Look.Distance}, kPictureSize).copy();
+    ASSERT_EQ(state.captured(1), QStringLiteral("drawn")) << "the page did not draw:\n" << run.FirstDom.toStdString();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.Name.toStdString());
+      ASSERT_EQ(run.Shots[i].size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
+      CpuRenderer renderer;
+      const QImage korvel = renderer.Render(PositionMap(c.Points), OrbitView{c.Look.Yaw, c.Look.Pitch, c.Look.Distance},
+                                            kPictureSize).copy();
+      SaveSideBySide(run.Shots[i], korvel, c.Name);
+      const Comparison comparison = korvel::Compare(run.Shots[i], korvel);
+      std::cout << c.Name.toStdString() << ": " << comparison << "\n";
+      if (c.Break) EXPECT_FALSE(comparison.Agrees()) << "a wrong decode passes for the surface: " << comparison;
+      else EXPECT_TRUE(comparison.Agrees()) << comparison;
+    }
   }
 
   QString chromium_;
   QTemporaryDir site_;
 };
 
-TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDraws) {
+// The page korvel web writes, for several profiles and formats. The comparison is able to fail: a map
+// decoded with G and B swapped, or with the canvas Y taken as the height (the object upside down), does
+// not pass for the surface. (Reading the rows in reverse order would not show: every texel holds its
+// whole point, so the same surface comes out.)
+TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDrawsAndWrongDecodesFail) {
   const std::vector<Case> cases{
-      {QStringLiteral("page-vase-png16"), kVase, QStringLiteral("png16"), {}},
-      {QStringLiteral("page-vase-bmp"), kVase, QStringLiteral("bmp"), {200, -15, 1}},
-      {QStringLiteral("page-vase-exr"), kVase, QStringLiteral("exr"), {}},
-      {QStringLiteral("page-cup-png"), kCup, QStringLiteral("png"), {40, 50, 0.8f}},
-      {QStringLiteral("page-spindle-png16"), kSpindle, QStringLiteral("png16"), {-60, -40, 1.2f}},
+      {QStringLiteral("page-vase-png16"), kVase, QStringLiteral("png16"), {}, {}},
+      {QStringLiteral("page-vase-bmp"), kVase, QStringLiteral("bmp"), {200, -15, 1}, {}},
+      {QStringLiteral("page-vase-exr"), kVase, QStringLiteral("exr"), {}, {}},
+      {QStringLiteral("page-cup-png"), kCup, QStringLiteral("png"), {40, 50, 0.8f}, {}},
+      {QStringLiteral("page-spindle-png16"), kSpindle, QStringLiteral("png16"), {-60, -40, 1.2f}, {}},
+      {QStringLiteral("broken-swapped-g-b"), kVase, QStringLiteral("png16"), {},
+       [](QJsonObject& channel) {
+         const QString name = channel[QStringLiteral("channel")].toString();
+         if (name != QStringLiteral("R")) channel[QStringLiteral("channel")] = name == QStringLiteral("G") ? "B" : "G";
+       }},
+      {QStringLiteral("broken-height-not-flipped"), kVase, QStringLiteral("png"), {},
+       [](QJsonObject& channel) {
+         if (channel[QStringLiteral("axis")].toString() != QStringLiteral("y")) return;
+         channel[QStringLiteral("offset")] = 0;
+         channel[QStringLiteral("scale")] = 1;
+       }},
   };
   Server server(site_.path());
   ASSERT_TRUE(server.Running());
   QStringList urls;
   for (const Case& c : cases) {
     Korvel(c.Points, {QStringLiteral("web"), QStringLiteral("PROFILE"), QStringLiteral("-O"), c.Name,
-                      QStringLiteral("--format"), c.Format});
+                      QStringLiteral("--format"), c.Format}, site_.path());
+    const QString map = c.Format == QStringLiteral("png16") ? QStringLiteral("png") : c.Format;
+    if (c.Break) EditChannels(site_.filePath(c.Name + QStringLiteral("/map.") + map + QStringLiteral(".json")), c.Break);
     urls << server.Url(c.Name + QStringLiteral("/index.html?") + c.Look.Query());
   }
-  RequireDrawnPage(urls.front());
-  const std::vector<QImage> shots = Screenshots(chromium_, urls);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].Name.toStdString());
-    ASSERT_EQ(shots[i].size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
-    const QImage korvel = KorvelPicture(cases[i]);
-    SaveSideBySide(shots[i], korvel, cases[i].Name);
-    const Comparison c = Compare(shots[i], korvel);
-    EXPECT_TRUE(c.Agrees()) << c;
-    std::cout << cases[i].Name.toStdString() << ": " << c << "\n";
-  }
-}
-
-// Swaps the decoding of two channels in the sidecar, as a reader who mixed up G and B would.
-void SwapChannels(const QString& sidecarPath, const QString& a, const QString& b) {
-  QFile file(sidecarPath);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QJsonObject sidecar = QJsonDocument::fromJson(file.readAll()).object();
-  file.close();
-  QJsonArray channels = sidecar[QStringLiteral("channels")].toArray();
-  for (qsizetype i = 0; i < channels.size(); ++i) {
-    QJsonObject channel = channels[i].toObject();
-    const QString name = channel[QStringLiteral("channel")].toString();
-    if (name == a || name == b) channel[QStringLiteral("channel")] = name == a ? b : a;
-    channels[i] = channel;
-  }
-  sidecar[QStringLiteral("channels")] = channels;
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QJsonDocument(sidecar).toJson());
-}
-
-// The comparison is able to fail: a map decoded with G and B swapped, or read upside down, does not
-// pass for the surface.
-TEST_F(WebExampleTest, BrokenDecodesFailTheComparison) {
-  const std::vector<Case> cases{
-      {QStringLiteral("broken-swapped-g-b"), kVase, QStringLiteral("png16"), {}},
-      {QStringLiteral("broken-flipped-rows"), kVase, QStringLiteral("png"), {}},
-  };
-  Server server(site_.path());
-  ASSERT_TRUE(server.Running());
-  QStringList urls;
-  for (const Case& c : cases) {
-    Korvel(c.Points, {QStringLiteral("web"), QStringLiteral("PROFILE"), QStringLiteral("-O"), c.Name,
-                      QStringLiteral("--format"), c.Format});
-    urls << server.Url(c.Name + QStringLiteral("/index.html?") + c.Look.Query());
-  }
-  SwapChannels(site_.filePath(QStringLiteral("broken-swapped-g-b/map.png.json")), QStringLiteral("G"), QStringLiteral("B"));
-  const QString flipped = site_.filePath(QStringLiteral("broken-flipped-rows/map.png"));
-  ASSERT_TRUE(QImage(flipped).mirrored(false, true).save(flipped));
-  RequireDrawnPage(urls.front());
-  const std::vector<QImage> shots = Screenshots(chromium_, urls);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].Name.toStdString());
-    ASSERT_EQ(shots[i].size(), kPictureSize);
-    const QImage korvel = KorvelPicture(cases[i]);
-    SaveSideBySide(shots[i], korvel, cases[i].Name);
-    const Comparison c = Compare(shots[i], korvel);
-    EXPECT_FALSE(c.Agrees()) << c;
-    std::cout << cases[i].Name.toStdString() << ": " << c << "\n";
-  }
+  Compare(cases, urls);
 }
 
 // The three.js example from a folder where npm installed the pinned three, drawing an 8-bit PNG and a
@@ -328,23 +316,23 @@ class ThreeExampleTest : public WebExampleTest {
     WebExampleTest::SetUp();
     if (IsSkipped()) return;
     QDir().mkpath(g_nodeDir);
-    for (const QString name : {QStringLiteral("index.html"), QStringLiteral("main.js"), QStringLiteral("package.json")}) {
+    for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("main.js"), QStringLiteral("package.json")}) {
       const QString to = QDir(g_nodeDir).filePath(name);
       QFile::remove(to);
       ASSERT_TRUE(QFile::copy(g_examples + QStringLiteral("/three/") + name, to)) << name.toStdString();
     }
     if (QFile::exists(QDir(g_nodeDir).filePath(QStringLiteral("node_modules/three/package.json")))) return;
     if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty()) GTEST_SKIP() << "npm is not installed (Debian: npm)";
-    const Finished install = Run(QStringLiteral("npm"), {QStringLiteral("install"), QStringLiteral("--no-audit"),
-                                                         QStringLiteral("--no-fund")}, g_nodeDir, 300000);
+    const Finished install = RunProgram(QStringLiteral("npm"), {QStringLiteral("install"), QStringLiteral("--no-audit"),
+                                                                QStringLiteral("--no-fund")}, g_nodeDir, 300000);
     if (install.ExitCode != 0) GTEST_SKIP() << "npm could not install three:\n" << install.Stderr.toStdString();
   }
 };
 
 TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
   const std::vector<Case> cases{
-      {QStringLiteral("three-vase-png"), kVase, QStringLiteral("png"), {}},
-      {QStringLiteral("three-cup-exr"), kCup, QStringLiteral("exr"), {40, 50, 0.8f}},
+      {QStringLiteral("three-vase-png"), kVase, QStringLiteral("png"), {}, {}},
+      {QStringLiteral("three-cup-exr"), kCup, QStringLiteral("exr"), {40, 50, 0.8f}, {}},
   };
   Server server(g_nodeDir);
   ASSERT_TRUE(server.Running());
@@ -355,17 +343,7 @@ TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
            g_nodeDir);
     urls << server.Url(QStringLiteral("index.html?map=") + map + QStringLiteral(".json&") + c.Look.Query());
   }
-  RequireDrawnPage(urls.front());
-  const std::vector<QImage> shots = Screenshots(chromium_, urls);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].Name.toStdString());
-    ASSERT_EQ(shots[i].size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
-    const QImage korvel = KorvelPicture(cases[i]);
-    SaveSideBySide(shots[i], korvel, cases[i].Name);
-    const Comparison c = Compare(shots[i], korvel);
-    EXPECT_TRUE(c.Agrees()) << c;
-    std::cout << cases[i].Name.toStdString() << ": " << c << "\n";
-  }
+  Compare(cases, urls);
 }
 
 }  // namespace

@@ -18,16 +18,17 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// (file, block) for each fenced block of the section, the file named in the heading above it ("" when none).
+// (file, block) for each fenced code block of the section, the file named in the heading above it ("" when
+// none); shell blocks are commands to type, not code from a file, and are left out.
 std::vector<std::pair<std::string, std::string>> ShownCode(const std::string& page) {
   std::vector<std::pair<std::string, std::string>> shown;
   std::istringstream lines(page);
   std::string line, heading, block;
-  bool inSection = false, inBlock = false;
+  bool inSection = false, inBlock = false, isCommand = false;
   while (std::getline(lines, line)) {
     if (inBlock) {
       if (line == "```") {
-        shown.emplace_back(heading, block);
+        if (!isCommand) shown.emplace_back(heading, block);
         inBlock = false;
       } else {
         block += line + "\n";
@@ -38,6 +39,7 @@ std::vector<std::pair<std::string, std::string>> ShownCode(const std::string& pa
       heading = line.substr(5, line.size() - 6);
     } else if (inSection && line.starts_with("```")) {
       inBlock = true;
+      isCommand = line == "```sh";
       block.clear();
     }
   }
@@ -62,9 +64,9 @@ TEST(WebDocsTest, ShowsTheExamplesCodeVerbatim) {
 TEST(WebDocsTest, ReadsBlocksUnderTheirFileHeadings) {
   const std::string page =
       "## Shaders\n### `examples/x`\n```glsl\nelsewhere\n```\n"
-      "## Use it in a browser\n```sh\nkorvel web\n```\n### `examples/web/a.js`\nText.\n```js\nline 1\n\nline 3\n```\n"
-      "## Next\n```js\nlater\n```\n";
-  const std::vector<std::pair<std::string, std::string>> expected{{"", "korvel web\n"},
+      "## Use it in a browser\n```glsl\nloose\n```\n### `examples/web/a.js`\nText.\n```js\nline 1\n\nline 3\n```\n"
+      "```sh\nkorvel web\n```\n## Next\n```js\nlater\n```\n";
+  const std::vector<std::pair<std::string, std::string>> expected{{"", "loose\n"},
                                                                   {"examples/web/a.js", "line 1\n\nline 3\n"}};
   EXPECT_EQ(ShownCode(page), expected);
 }

@@ -37,10 +37,10 @@ TEST_F(KorvelCommandTest, WebWritesTheExamplePageTheMapAndItsSidecar) {
     const Finished run = Korvel(c.Arguments);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
     EXPECT_TRUE(run.Stderr.isEmpty()) << run.Stderr.toStdString();
-    const QDir site(dir_.filePath(c.Arguments[3] == QStringLiteral("-O") ? c.Arguments[4] : c.Arguments[5]));
+    const QDir site(dir_.filePath(c.Arguments[c.Arguments.indexOf(QStringLiteral("-O")) + 1]));
     EXPECT_EQ(site.entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("index.html"), c.Map, c.Map + QStringLiteral(".json"), QStringLiteral("position-map.js")}));
-    for (const QString name : {QStringLiteral("index.html"), QStringLiteral("position-map.js")}) {
+    for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("position-map.js")}) {
       QFile written(site.filePath(name));
       ASSERT_TRUE(written.open(QIODevice::ReadOnly));
       EXPECT_EQ(written.readAll(), ExampleFile(name)) << name.toStdString() << " is not the example's file";
