@@ -27,8 +27,14 @@ vec3 ModelPoint(ivec2 texel) {
   return axisOffset + channelScale * (texelFetch(positionMap, texel, 0).rgb * storedRange);
 }
 
-vec2 Direction(vec2 from, vec2 to) {
-  return from == to ? vec2(0.0) : normalize(to - from);
+// Towards the nearest row in the direction step (+1: the previous profile point) whose point differs.
+vec2 DirectionTo(int row, int step, int rows) {
+  vec2 here = ModelPoint(ivec2(0, row)).xy;
+  for (int other = row + step; other >= 0 && other < rows; other += step) {
+    vec2 there = ModelPoint(ivec2(0, other)).xy;
+    if (there != here) return normalize(there - here);
+  }
+  return vec2(0.0);
 }
 
 void main() {
@@ -37,11 +43,12 @@ void main() {
   texel.x %= size.x;  // the grid's last column is column 0 again: the seam is closed
 
   // The normal from the profile (column 0 holds it exactly), turned to the column's angle.
-  vec2 here = ModelPoint(ivec2(0, texel.y)).xy;
-  vec2 tangent = vec2(0.0);
-  if (texel.y + 1 < size.y) tangent += Direction(ModelPoint(ivec2(0, texel.y + 1)).xy, here);
-  if (texel.y > 0) tangent += Direction(here, ModelPoint(ivec2(0, texel.y - 1)).xy);
-  vec2 normal = dot(tangent, tangent) > 1e-5 ? normalize(vec2(tangent.y, -tangent.x)) : vec2(1.0, 0.0);
+  vec2 incoming = -DirectionTo(texel.y, 1, size.y);
+  vec2 onward = DirectionTo(texel.y, -1, size.y);
+  vec2 tangent = incoming + onward;
+  if (dot(tangent, tangent) <= 1e-5) tangent = dot(onward, onward) > 0.0 ? onward : incoming;
+  if (dot(tangent, tangent) <= 1e-5) tangent = vec2(0.0, 1.0);
+  vec2 normal = normalize(vec2(tangent.y, -tangent.x));
   float angle = float(texel.x) * columnAngleStep;
   modelNormal = vec3(normal.x * cos(angle), normal.y, normal.x * sin(angle));
 
