@@ -6,6 +6,7 @@
 
 #include "formats/profile_file.h"
 #include "ui/form1.h"
+#include "ui/reference_picture_link.h"
 
 namespace korvel {
 
@@ -23,6 +24,7 @@ bool Form1::OpenFile(const QString& path) {
     Frame2->hide();
     ShowReplacedProfile(profile);
     document_.SetFile(QFileInfo(path).absoluteFilePath(), profile);
+    Reference->Restore(read.Reference, path);
     opened = true;
   });
   return opened;
@@ -43,7 +45,8 @@ void Form1::SaveProfileWithDialog() {
     }
     const QString path = ChooseProfileSavePath(document_.SuggestedProfilePath(QDir::currentPath()));
     if (path.isEmpty()) return;
-    const SaveOutcome outcome = SaveProfileDocument(points, path);
+    const std::optional<ReferencePictureLine> reference = Reference->LineFor(path);
+    const SaveOutcome outcome = SaveProfileDocument(points, path, reference ? &*reference : nullptr);
     if (!outcome.Ok) {
       ShowWarning(windowTitle(), outcome.Message);
       return;

@@ -1,30 +1,76 @@
 #include "ui/shortcuts.h"
 
+#include <QAction>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
-#include <functional>
+#include <algorithm>
 
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/reference_picture_link.h"
+#include "ui/shortcut_window.h"
 
 namespace korvel {
 namespace {
 
-void AddShortcut(Form1& form, const QKeySequence& keys, const std::function<void()>& command) {
+ShortcutEntry Click(const char* gesture, const char* description) {
+  return {{}, QString::fromLatin1(gesture), QString::fromLatin1(description), {}, true};
+}
+
+ShortcutEntry Keys(QList<QKeySequence> keys, const char* description, std::function<void(Form1&)> command = {},
+                   bool onlyWhileEditorShown = true) {
+  return {std::move(keys), QString(), QString::fromLatin1(description), std::move(command), onlyWhileEditorShown};
+}
+
+std::vector<ShortcutEntry> MakeList() {
+  constexpr bool kAlways = false;
+  return {
+      Click("Click", "Add a point at the end of the profile (any mouse button)."),
+      Click("Shift+click", "Insert a point after the selected one and select it."),
+      Click("Ctrl+click", "Add a point on the axis (X = 0)."),
+      Keys({Qt::CTRL | Qt::Key_Z}, "Undo the last edit.", [](Form1& form) { form.Undo(); }),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}, "Redo the edit last undone.",
+           [](Form1& form) { form.Redo(); }),
+      // Opening and saving a document also work from the about panel; an opened file hides it.
+      Keys({Qt::CTRL | Qt::Key_O}, "Open a profile or a texture image.", [](Form1& form) { form.OpenWithDialog(); },
+           kAlways),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}, "Save the profile under a name you choose.",
+           [](Form1& form) { form.SaveProfileWithDialog(); }, kAlways),
+      Keys({Qt::CTRL | Qt::Key_S}, "Save the texture, as the Save Texture button does.",
+           [](Form1& form) { form.SaveTextureIfEnabled(); }),
+      Keys({Qt::CTRL | Qt::Key_E}, "Export the texture or a mesh in another format."),
+      Keys({Qt::CTRL | Qt::Key_R},
+           "Resample the profile to the next point count a texture can hold (2, 4, 8, 16, 32 or 64).",
+           [](Form1& form) { form.ResampleToValidSize(); }),
+      Keys({Qt::Key_Delete, Qt::Key_Backspace}, "Delete the selected point.",
+           [](Form1& form) { form.DeleteSelectedPoint(); }),
+      Keys({Qt::ALT | Qt::Key_Up}, "Move the selected point up the list.",
+           [](Form1& form) { form.MoveSelectedPoint(true); }),
+      Keys({Qt::ALT | Qt::Key_Down}, "Move the selected point down the list.",
+           [](Form1& form) { form.MoveSelectedPoint(false); }),
+      Keys({Qt::Key_Escape}, "Clear the selection.", [](Form1& form) { form.ClearSelection(); }),
+      Keys({Qt::Key_F3}, "Open or close the shaded preview window."),
+      Keys({Qt::CTRL | Qt::Key_B},
+           "Pick a reference picture to trace (PNG, JPEG or BMP) and set its scale and offset; it shows dimmed "
+           "under the profile, its middle on the axis, and is never part of the texture or any output.",
+           [](Form1& form) { form.Reference->ChooseAndAdjust(); }),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}, "Hide or show the reference picture.",
+           [](Form1& form) { form.Reference->ToggleShown(); }),
+      Keys({Qt::Key_F1}, "Show this list of keys and clicks.", [](Form1& form) { ShowShortcutWindow(form); }, kAlways),
+  };
+}
+
+QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::PortableText); }
+
+void AddShortcut(Form1& form, const ShortcutEntry& entry, const QKeySequence& keys) {
   auto* shortcut = new QShortcut(keys, &form);
   shortcut->setContext(Qt::WindowShortcut);
   // A key held down would otherwise fire many edits; each press is one.
   shortcut->setAutoRepeat(false);
-  QObject::connect(shortcut, &QShortcut::activated, &form, command);
-}
-
-// Editing keys act on what the user sees, so they rest while the about panel covers the editor.
-std::function<void()> WhileEditorShown(Form1& form, const std::function<void()>& command) {
-  return [&form, command] {
-    if (!form.Frame2->isVisible()) command();
-  };
+  QObject::connect(shortcut, &QShortcut::activated, &form, [&form, &entry] {
+    if (!entry.OnlyWhileEditorShown || !form.Frame2->isVisible()) entry.Command(form);
+  });
 }
 
 void AddToToolTip(QWidget* control, const QString& hint) {
@@ -34,32 +80,52 @@ void AddToToolTip(QWidget* control, const QString& hint) {
 
 }  // namespace
 
+const std::vector<ShortcutEntry>& ShortcutList() {
+  static const std::vector<ShortcutEntry> list = MakeList();
+  return list;
+}
+
+QString PressText(const ShortcutEntry& entry) {
+  if (entry.Keys.isEmpty()) return entry.Gesture;
+  QStringList keys;
+  for (const QKeySequence& key : entry.Keys) keys << KeyText(key);
+  return keys.join(QStringLiteral(", "));
+}
+
 void InstallShortcuts(Form1& form) {
-  Form1* window = &form;
-  const auto editing = [&form](const std::function<void()>& command) { return WhileEditorShown(form, command); };
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_Z), editing([window] { window->Undo(); }));
-  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-    AddShortcut(form, keys, editing([window] { window->Redo(); }));
-  // Opening and saving a document also work from the about panel; an opened file hides it.
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_O), [window] { window->OpenWithDialog(); });
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [window] { window->SaveProfileWithDialog(); });
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_S), editing([window] { window->SaveTextureIfEnabled(); }));
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_R), editing([window] { window->ResampleToValidSize(); }));
-  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)})
-    AddShortcut(form, keys, editing([window] { window->DeleteSelectedPoint(); }));
-  AddShortcut(form, QKeySequence(Qt::ALT | Qt::Key_Up), editing([window] { window->MoveSelectedPoint(true); }));
-  AddShortcut(form, QKeySequence(Qt::ALT | Qt::Key_Down), editing([window] { window->MoveSelectedPoint(false); }));
-  AddShortcut(form, QKeySequence(Qt::Key_Escape), editing([window] { window->ClearSelection(); }));
+  for (const ShortcutEntry& entry : ShortcutList())
+    if (entry.Command)
+      for (const QKeySequence& keys : entry.Keys) AddShortcut(form, entry, keys);
 
   AddToToolTip(form.Picture2, QStringLiteral("Shift+click: insert after the selected point\n"
                                              "Ctrl+click: add on the axis\n"
                                              "Ctrl+Z: undo, Ctrl+Y or Ctrl+Shift+Z: redo\n"
                                              "Esc: clear the selection, Ctrl+R: resample to 2, 4, 8, ... points\n"
-                                             "Ctrl+O: open a profile or texture, Ctrl+Shift+S: save the profile"));
+                                             "Ctrl+O: open a profile or texture, Ctrl+Shift+S: save the profile\n"
+                                             "Ctrl+B: a reference picture to trace, Ctrl+Shift+B: hide or show it\n"
+                                             "F1: every key and click"));
   AddToToolTip(form.Command1, QStringLiteral("Alt+Up"));
   AddToToolTip(form.Command2, QStringLiteral("Alt+Down"));
   AddToToolTip(form.Command3, QStringLiteral("Delete or Backspace"));
   AddToToolTip(form.Command4, QStringLiteral("Ctrl+S"));
+}
+
+QStringList ShortcutsNotMatchingTheList(const Form1& form) {
+  QStringList listed;
+  for (const ShortcutEntry& entry : ShortcutList())
+    for (const QKeySequence& keys : entry.Keys) listed << KeyText(keys);
+  QStringList live;
+  for (const QShortcut* shortcut : form.findChildren<QShortcut*>()) live << KeyText(shortcut->key());
+  for (const QAction* action : form.findChildren<QAction*>())
+    for (const QKeySequence& keys : action->shortcuts()) live << KeyText(keys);
+  live.removeAll(QString());
+
+  QStringList mismatches;
+  for (const QString& keys : live)
+    if (!listed.contains(keys) && !mismatches.contains(keys)) mismatches << keys + QStringLiteral(" (not in the list)");
+  for (const QString& keys : listed)
+    if (!live.contains(keys)) mismatches << keys + QStringLiteral(" (listed, but the window has no such shortcut)");
+  return mismatches;
 }
 
 }  // namespace korvel
