@@ -55,7 +55,7 @@ QString ItemText(ProfilePoint point) { return QString::number(point.X) + QLatin1
 }  // namespace
 
 Form1::Form1(Module1& module, QWidget* parent)
-    : QWidget(parent), module_(module), history_(SnapshotOf(module.Profile)) {
+    : QWidget(parent), module_(module), editor_(new ProfileEditor(*this, module.Profile)) {
   InitResources();
   ShowWarning = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
@@ -63,19 +63,18 @@ Form1::Form1(Module1& module, QWidget* parent)
   };
   EndProgram = [] { QCoreApplication::exit(0); };
   AskExportTarget = [this] { return ChooseExportTarget(this); };
-  ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(this, directory); };
-  ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(this, suggested); };
   CreateControls();
   ConnectEvents();
   Form_Load();
   InstallShortcuts(*this);
-  AcceptDroppedFiles(this, [this](const QString& path) { OpenFile(path); });
+  AcceptDroppedFiles(this, [this](const QString& path) { editor_->OpenFile(path); });
   ShadedPreview = new ShadedPreviewLink(*this, module_.Profile);
 }
 
 void Form1::ConnectEvents() {
   connect(Picture2, &Canvas::MouseDown, this, &Form1::Picture2_Press);
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::List1_Click);
+  connect(List1, &QListWidget::itemDoubleClicked, editor_, &ProfileEditor::TypeSelectedCoordinates);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -204,7 +203,7 @@ void Form1::Run(const std::function<void()>& body) {
   } catch (const std::exception& error) {
     ShowWarning(windowTitle(), QString::fromLocal8Bit(error.what()));
   }
-  RecordEdit();
+  editor_->RecordEdit();
 }
 
 ProfilePoint Form1::PressedPoint(QPointF position) const {
@@ -220,7 +219,9 @@ void Form1::Picture2_Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
   const bool insert = shift.testFlag(Qt::ShiftModifier);
   const bool onAxis = shift.testFlag(Qt::ControlModifier);
   if (insert) {
-    InsertAtPress(position, onAxis);
+    ProfilePoint pressed = PressedPoint(position);
+    if (onAxis) pressed.X = 0;
+    editor_->InsertAtPress(pressed);
   } else {
     Picture2_MouseDown(button, shift, onAxis ? QPointF(0, position.y()) : position);
   }
