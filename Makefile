@@ -50,13 +50,14 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
-# Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, start-up
+# Speed and memory figures: the core, the redraw against its floor, a grab's frame, a shaded preview frame, start-up
 # against an empty window, the mesh against three.js (installs the three npm package into the build
 # tree on first use), and korvel texture on 1,000 profiles in one call against 1,000 calls.
 # The preview's GPU frame draws with Mesa's software renderer on a private Xvfb.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
+	$(BUILD)/bench/korvel_grab_bench
 	LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb scripts/with-xvfb $(BUILD)/bench/korvel_preview_bench
 	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)

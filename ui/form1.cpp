@@ -55,7 +55,7 @@ QString ItemText(ProfilePoint point) { return QString::number(point.X) + QLatin1
 }  // namespace
 
 Form1::Form1(Module1& module, QWidget* parent)
-    : QWidget(parent), module_(module), editor_(new ProfileEditor(*this, module.Profile)) {
+    : QWidget(parent), module_(module), editor_(std::make_unique<ProfileEditor>(*this, module.Profile)) {
   InitResources();
   ShowWarning = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
@@ -74,7 +74,7 @@ Form1::Form1(Module1& module, QWidget* parent)
 void Form1::ConnectEvents() {
   connect(Picture2, &Canvas::MouseDown, this, &Form1::Picture2_Press);
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::List1_Click);
-  connect(List1, &QListWidget::itemDoubleClicked, editor_, &ProfileEditor::TypeSelectedCoordinates);
+  connect(List1, &QListWidget::itemDoubleClicked, editor_.get(), &ProfileEditor::TypeSelectedCoordinates);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);

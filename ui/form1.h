@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "ui/export_dialog.h"
 #include "ui/module1.h"
@@ -119,7 +120,8 @@ class Form1 : public QWidget {
   friend class ProfileEditor;
 
   Module1& module_;
-  ProfileEditor* editor_ = nullptr;  // a child of the window
+  // Goes before the controls do, so a grab that the window's closing cancels finds nothing to redraw.
+  std::unique_ptr<ProfileEditor> editor_;
 };
 
 }  // namespace korvel

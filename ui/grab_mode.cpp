@@ -22,7 +22,7 @@ bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || ke
 
 }  // namespace
 
-GrabMode::GrabMode(QWidget& window) : QObject(&window), window_(window) {}
+GrabMode::GrabMode(QWidget& window) : window_(window) {}
 
 GrabMode::~GrabMode() {
   if (Active()) QApplication::restoreOverrideCursor();

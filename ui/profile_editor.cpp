@@ -48,7 +48,7 @@ ProfileSnapshot SnapshotOfPoints(std::span<const ProfilePoint> points) {
 }  // namespace
 
 ProfileEditor::ProfileEditor(Form1& form, ProfileStore& profile)
-    : QObject(&form), form_(form), profile_(profile), history_(SnapshotOf(profile)), grab_(form) {
+    : form_(form), profile_(profile), history_(SnapshotOf(profile)), grab_(form) {
   ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(&form_, directory); };
   ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(&form_, suggested); };
   AskCoordinates = [this](int number, ProfilePoint current) { return AskPointCoordinates(&form_, number, current); };
