@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_io.h"
+#include "cli/smooth_option.h"
 #include "formats/export_formats.h"
 
 namespace korvel {
@@ -16,6 +17,7 @@ struct MeshArguments {
   std::string Output;
   bool Caps = false;
   bool Exact = false;
+  SmoothRequest Smooth;
 };
 
 // The mesh format the output's extension names; any other extension is a usage error, never a file
@@ -30,7 +32,8 @@ ExportFormat MeshFormatOf(const std::string& output) {
 int RunMesh(const MeshArguments& arguments) {
   const ExportFormat format = MeshFormatOf(arguments.Output);
   const QString profile = ArgumentPath(arguments.Profile);
-  const std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
+  std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
+  if (points) points = ApplySmooth(arguments.Smooth, profile, std::move(*points));
   if (!points) return kExitFailed;
   if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()))) {
     PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
@@ -59,6 +62,7 @@ void AddMeshCommand(CLI::App& app, int& exitCode) {
   command->add_flag("--caps", arguments->Caps, "Close ends that are off the axis with a flat fan");
   command->add_flag("--exact", arguments->Exact,
                     "Unrounded positions (default: the positions the 8-bit texture decodes to)");
+  AddSmoothOption(*command, arguments->Smooth, SmoothCounts::Any);
   command->callback([arguments, &exitCode] { exitCode = RunMesh(*arguments); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// `korvel mesh PROFILE -o OUT.obj|.ply|.glb [--caps] [--exact]`
+// `korvel mesh PROFILE -o OUT.obj|.ply|.glb [--caps] [--exact] [--smooth [N]]`
 
 #include <CLI/CLI.hpp>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command_io.h"
+#include "cli/smooth_option.h"
 #include "formats/export_formats.h"
 #include "geometry/resample.h"
 
@@ -21,6 +22,7 @@ struct TextureOptions {
   std::string Format;
   bool Sidecar = false;
   bool Resample = false;
+  SmoothRequest Smooth;
 };
 
 std::vector<std::string> TextureFormatNames() {
@@ -72,6 +74,7 @@ int RunTexture(const TextureOptions& options) {
   for (const std::string& argument : options.Profiles) {
     const QString profile = ArgumentPath(argument);
     std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
+    if (points) points = ApplySmooth(options.Smooth, profile, std::move(*points));
     if (points && options.Resample) {
       points = ResampleToValidCount(*points);
       if (!points) PrintError(InputName(profile) + QStringLiteral(": a profile of one point cannot be resampled"));
@@ -107,8 +110,9 @@ void AddTextureCommand(CLI::App& app, int& exitCode) {
   command->add_option("--format", options->Format, "Format; default: the output's extension (bmp with -O)")
       ->check(CLI::IsMember(TextureFormatNames()));
   command->add_flag("--sidecar", options->Sidecar, "Also write OUT.json, which says how to decode the texture");
-  command->add_flag("--resample", options->Resample,
+  CLI::Option* resample = command->add_flag("--resample", options->Resample,
                     "Resample each profile along its length to the next count a texture can hold (2, 4, ... 64)");
+  AddSmoothOption(*command, options->Smooth, SmoothCounts::Texture)->excludes(resample);
   command->callback([options, &exitCode] { exitCode = RunTexture(*options); });
 }
 

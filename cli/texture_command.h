@@ -1,5 +1,5 @@
 #pragma once
-// `korvel texture PROFILE... -o OUT | -O DIR [--format F] [--sidecar] [--resample]`
+// `korvel texture PROFILE... -o OUT | -O DIR [--format F] [--sidecar] [--resample | --smooth [N]]`
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,8 @@
 #include "formats/profile_document.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace korvel {
@@ -50,7 +51,7 @@ Coordinate ReadCoordinate(std::string_view field, int low, int high, int16_t& va
 }
 
 ProfileTextResult Fail(std::size_t line, std::string message) {
-  return ProfileTextResult{{}, ProfileTextError{line, std::move(message)}};
+  return ProfileTextResult{{}, ProfileTextError{line, std::move(message)}, std::nullopt};
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -79,10 +80,65 @@ std::optional<int> HeaderVersion(std::string_view line) {
   return version;
 }
 
+constexpr std::string_view kReferencePrefix = "# reference picture:";
+
+// The first blank-separated word of text, which loses it and the blanks before it.
+std::string_view TakeWord(std::string_view& text) {
+  text = Trimmed(text);
+  std::size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+std::optional<double> ReadNumber(std::string_view word, double low, double high) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<ReferencePictureLine> ReadReferenceLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.starts_with(kReferencePrefix)) return std::nullopt;
+  line.remove_prefix(kReferencePrefix.size());
+  ReferencePictureLine reference;
+  if (TakeWord(line) != "scale") return std::nullopt;
+  const auto scale = ReadNumber(TakeWord(line), kMinReferenceScale, kMaxReferenceScale);
+  if (!scale || TakeWord(line) != "offset") return std::nullopt;
+  const auto offsetX = ReadNumber(TakeWord(line), -kMaxReferenceOffset, kMaxReferenceOffset);
+  const auto offsetY = ReadNumber(TakeWord(line), -kMaxReferenceOffset, kMaxReferenceOffset);
+  if (!offsetX || !offsetY || TakeWord(line) != "file") return std::nullopt;
+  // One blank after "file"; the rest, blanks included, is the path.
+  if (line.size() < 2 || !IsBlank(line.front())) return std::nullopt;
+  line.remove_prefix(1);
+  return ReferencePictureLine{std::string(line), *scale, *offsetX, *offsetY};
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// Written only if it reads back: a path with a line break or blank ends, or a value out of range, is left out.
+bool Writable(const ReferencePictureLine& reference) {
+  const std::string_view path = reference.Path;
+  return !path.empty() && path.find_first_of("\n\r") == std::string_view::npos && !IsBlank(path.front()) &&
+         !IsBlank(path.back()) && ReadNumber(NumberText(reference.Scale), kMinReferenceScale, kMaxReferenceScale) &&
+         ReadNumber(NumberText(reference.OffsetX), -kMaxReferenceOffset, kMaxReferenceOffset) &&
+         ReadNumber(NumberText(reference.OffsetY), -kMaxReferenceOffset, kMaxReferenceOffset);
+}
+
 }  // namespace
 
-std::string ProfileDocumentText(std::span<const ProfilePoint> points) {
+std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference) {
   std::string text = std::string(kProfileDocumentHeader) + "\n";
+  if (reference != nullptr && Writable(*reference))
+    text += std::string(kReferencePrefix) + " scale " + NumberText(reference->Scale) + " offset " +
+            NumberText(reference->OffsetX) + " " + NumberText(reference->OffsetY) + " file " + reference->Path + "\n";
   for (const ProfilePoint& p : points) text += std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
   return text;
 }
@@ -103,6 +159,7 @@ ProfileTextResult ParseProfileDocument(std::string_view text) {
         return Fail(1, "written in profile format " + std::to_string(*version) +
                            ", newer than this KORVEL reads (format " + std::to_string(kProfileDocumentVersion) + ")");
 
+    if (auto reference = ReadReferenceLine(line)) result.Reference = std::move(reference);
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.empty()) continue;

@@ -22,15 +22,31 @@ struct ProfileTextError {
   friend bool operator==(const ProfileTextError&, const ProfileTextError&) = default;
 };
 
+// The picture traced under the profile, as a comment line that readers without it skip:
+// "# reference picture: scale S offset X Y file PATH" (PATH to the line's end, relative to the document).
+struct ReferencePictureLine {
+  std::string Path;
+  double Scale = 1.0;     // 1: the picture's height fills the canvas
+  double OffsetX = 0.0;   // canvas pixels, right and down
+  double OffsetY = 0.0;
+  friend bool operator==(const ReferencePictureLine&, const ReferencePictureLine&) = default;
+};
+inline constexpr double kMinReferenceScale = 0.05;
+inline constexpr double kMaxReferenceScale = 20.0;
+inline constexpr double kMaxReferenceOffset = 4096.0;
+
 // Either the points in file order (Error empty), or the first error in the text.
 struct ProfileTextResult {
   std::vector<ProfilePoint> Points;
   std::optional<ProfileTextError> Error;
+  // The last well-formed reference picture line; a malformed one is an ordinary comment.
+  std::optional<ReferencePictureLine> Reference;
   bool Ok() const { return !Error.has_value(); }
 };
 
-// The header line, then one "X Y" line per point, LF line ends.
-std::string ProfileDocumentText(std::span<const ProfilePoint> points);
+// The header line, the reference picture line when there is one (and its path fits on a line), then one
+// "X Y" line per point, LF line ends.
+std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference = nullptr);
 
 // Integers in decimal, separated by spaces or tabs; blank lines and '#' comments (whole-line or trailing)
 // are skipped; LF or CRLF line ends; a leading UTF-8 byte order mark is ignored. X must be 0..127,

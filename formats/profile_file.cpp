@@ -13,7 +13,7 @@ namespace korvel {
 namespace {
 
 OpenedProfile Refuse(const QString& path, const QString& reason) {
-  return OpenedProfile{{}, ProfileFileKind::Document, QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason)};
+  return OpenedProfile{{}, ProfileFileKind::Document, QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason), std::nullopt};
 }
 
 struct Signature {
@@ -48,7 +48,7 @@ OpenedProfile OpenProfileFile(const QString& path) {
   if (LooksLikeTextureImage(bytes)) {
     TextureImageResult texture = ProfileFromTextureImage(bytes);
     if (!texture.Ok()) return Refuse(path, texture.Error);
-    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString()};
+    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString(), std::nullopt};
   }
   if (const QString kind = OtherImageKind(bytes); !kind.isEmpty())
     return Refuse(path, kind + QStringLiteral("; textures are read from BMP and PNG files"));
@@ -60,12 +60,13 @@ OpenedProfile OpenProfileFile(const QString& path) {
     if (document.Error->Line == 0) return Refuse(path, reason);
     return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
   }
-  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString()};
+  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference)};
 }
 
-SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path) {
+SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
+                                const ReferencePictureLine* reference) {
   if (points.empty()) return SaveFailure(path, QStringLiteral("the profile has no points"));
-  const std::string text = ProfileDocumentText(points);
+  const std::string text = ProfileDocumentText(points, reference);
   return WriteFileAtomically(QByteArray(text.data(), static_cast<qsizetype>(text.size())), path);
 }
 

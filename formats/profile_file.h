@@ -3,10 +3,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "formats/atomic_file.h"
+#include "formats/profile_document.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -25,6 +27,8 @@ struct OpenedProfile {
   std::vector<ProfilePoint> Points;
   ProfileFileKind Kind = ProfileFileKind::Document;
   QString Message;
+  // A document's reference picture line, its path as written (relative to the document).
+  std::optional<ReferencePictureLine> Reference;
   bool Ok() const { return Message.isEmpty(); }
 };
 
@@ -33,7 +37,9 @@ struct OpenedProfile {
 // binary files are refused. Only reads.
 OpenedProfile OpenProfileFile(const QString& path);
 
-// Writes the points as a profile document, atomically; an empty profile is refused.
-SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path);
+// Writes the points (and the reference picture line, if given) as a profile document, atomically; an empty
+// profile is refused.
+SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
+                                const ReferencePictureLine* reference = nullptr);
 
 }  // namespace korvel

@@ -27,6 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const korvel::ProfilePoint& p : result.Points) Check(p.X >= 0 && p.X <= 127 && p.Y >= 0 && p.Y <= 255, "coordinates in range");
   const korvel::ProfileTextResult again = korvel::ParseProfileDocument(korvel::ProfileDocumentText(result.Points));
   Check(again.Ok() && again.Points == result.Points, "written back, the document reads the same");
+  if (result.Reference) {
+    const korvel::ProfileTextResult withReference =
+        korvel::ParseProfileDocument(korvel::ProfileDocumentText(result.Points, &*result.Reference));
+    // A path with a carriage return or blank ends is read but not written (the line would not read back).
+    const std::string& path = result.Reference->Path;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    const bool pathFits = path.find('\r') == std::string::npos && !blank(path.front()) && !blank(path.back());
+    Check(withReference.Ok() && withReference.Points == result.Points &&
+              (withReference.Reference == result.Reference || !pathFits),
+          "a reference picture line read is written back the same");
+  }
   if (korvel::IsValidTextureSize(static_cast<int>(result.Points.size())))
     Check(forTexture.Ok() && forTexture.Points == result.Points, "the texture reader takes a valid count");
   else

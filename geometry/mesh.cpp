@@ -5,25 +5,14 @@
 #include <limits>
 
 #include "geometry/angles.h"
+#include "geometry/surface_grid.h"
+#include "geometry/surface_normals.h"
 #include "geometry/texture.h"
 
 namespace korvel {
 namespace {
 
 constexpr uint32_t kUnused = std::numeric_limits<uint32_t>::max();
-
-// A direction in the profile's plane: R away from the axis, H up.
-struct Planar {
-  double R = 0;
-  double H = 0;
-};
-
-Planar PlanarPoint(ProfilePoint point) { return {static_cast<double>(point.X), kHeightTop - point.Y}; }
-
-Planar Normalized(Planar v) {
-  const double length = std::hypot(v.R, v.H);
-  return length > 0 ? Planar{v.R / length, v.H / length} : Planar{};
-}
 
 Vec3 Normalized(Vec3 v) {
   const double length = std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
@@ -35,47 +24,6 @@ Vec3 Minus(Vec3 a, Vec3 b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 Vec3 Cross(Vec3 a, Vec3 b) { return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}; }
 
 bool HasArea(Vec3 a, Vec3 b, Vec3 c) { return Cross(Minus(b, a), Minus(c, a)) != Vec3{}; }
-
-// Twice the sign of the volume the surface encloses with the axis (sum of r^2 dh over the profile, each
-// segment a cone frustum). Negative when the profile runs so that its right-hand side faces the axis.
-bool RightSideFacesAxis(std::span<const ProfilePoint> profile) {
-  int64_t volume = 0;
-  for (size_t i = 0; i + 1 < profile.size(); ++i) {
-    const int64_t r0 = profile[i].X;
-    const int64_t r1 = profile[i + 1].X;
-    volume += (r0 * r0 + r0 * r1 + r1 * r1) * (profile[i].Y - profile[i + 1].Y);
-  }
-  return volume < 0;
-}
-
-// The outward normal of the profile at point i in its plane: the averaged direction of the polyline
-// through it (repeated points skipped), turned a quarter to the right, or to the left when flipped.
-Planar ProfileNormal(std::span<const ProfilePoint> profile, size_t i, bool flipped) {
-  Planar in;
-  Planar out;
-  for (size_t k = i; k-- > 0;) {
-    if (profile[k] != profile[i]) {
-      const Planar from = PlanarPoint(profile[k]);
-      const Planar to = PlanarPoint(profile[i]);
-      in = Normalized(Planar{to.R - from.R, to.H - from.H});
-      break;
-    }
-  }
-  for (size_t k = i + 1; k < profile.size(); ++k) {
-    if (profile[k] != profile[i]) {
-      const Planar from = PlanarPoint(profile[i]);
-      const Planar to = PlanarPoint(profile[k]);
-      out = Normalized(Planar{to.R - from.R, to.H - from.H});
-      break;
-    }
-  }
-  Planar tangent = Normalized(Planar{in.R + out.R, in.H + out.H});
-  // A profile that turns straight back has no averaged direction; the way on decides.
-  if (tangent.R == 0 && tangent.H == 0) tangent = out.R != 0 || out.H != 0 ? out : in;
-  if (tangent.R == 0 && tangent.H == 0) tangent = {0, 1};
-  const double sign = flipped ? -1 : 1;
-  return {sign * tangent.H, -sign * tangent.R};
-}
 
 // Where one ring's elements start; a pole has one position, normal and texture coordinate.
 struct Ring {
@@ -92,7 +40,10 @@ struct Ring {
 class Builder {
  public:
   Builder(std::span<const ProfilePoint> profile, const MeshOptions& options)
-      : profile_(profile), options_(options), flipped_(RightSideFacesAxis(profile)) {
+      : profile_(profile), options_(options) {
+    const SurfaceGrid grid = DefaultGrid(profile);
+    flipped_ = OutsideOnLeft(grid.Rows);
+    normals_ = ProfileNormals(grid.Rows);
     mesh_.Rows = static_cast<int>(profile.size());
   }
 
@@ -128,7 +79,7 @@ class Builder {
 
   Ring AddRing(size_t i) {
     const ProfilePoint point = profile_[i];
-    const Planar normal = ProfileNormal(profile_, i, flipped_);
+    const PlanarNormal normal = normals_[i];
     Ring ring{point.X == 0, static_cast<uint32_t>(mesh_.Positions.size()),
               static_cast<uint32_t>(mesh_.TexCoords.size())};
     const double v = RowV(i);
@@ -143,7 +94,7 @@ class Builder {
     for (int j = 0; j < kColumns; ++j) {
       const size_t c = static_cast<size_t>(j);
       mesh_.Positions.push_back(Position(point, j));
-      mesh_.Normals.push_back(Normalized(Vec3{normal.R * trig.Cos[c], normal.H, normal.R * trig.Sin[c]}));
+      mesh_.Normals.push_back(Normalized(TurnedNormal(normal, trig.Cos[c], trig.Sin[c])));
     }
     for (int j = 0; j <= kColumns; ++j) mesh_.TexCoords.push_back({(j + 0.5) / kColumns, v});
     return ring;
@@ -228,6 +179,7 @@ class Builder {
   std::span<const ProfilePoint> profile_;
   MeshOptions options_;
   bool flipped_ = false;
+  std::vector<PlanarNormal> normals_;
   Mesh mesh_;
   std::vector<Ring> rings_;
 };

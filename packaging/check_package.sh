@@ -50,7 +50,7 @@ for name in $subcommands; do
   "$korvel" "$name" --help > /dev/null || fail "the packaged korvel $name --help failed"
   grep -q "^\.SS \"korvel $name\"" <<<"$manual" || fail "the manual page has no section for korvel $name"
 done
-for section in "KEYBOARD SHORTCUTS" "EXIT STATUS" "FILES"; do
+for section in "KEYS AND CLICKS" "EXIT STATUS" "FILES"; do
   grep -Eq "^\.SH \"?$section\"?$" <<<"$manual" || fail "the manual page has no $section section"
 done
 echo "subcommands: each runs from the package and has its manual section:" $subcommands

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes korvel.1.gz from the built program: help2man reads `korvel --help` and `--version`; the
-# sections it cannot know come from korvel.h2m, each subcommand's own --help, and the editor's live
-# list of shortcuts.
+# sections it cannot know come from korvel.h2m, each subcommand's own --help, and the editor's list of
+# keys and clicks (the one its F1 window shows).
 #
 # Usage: make_man_page.sh KORVEL LIST_SHORTCUTS INCLUDE.h2m OUTPUT.1.gz
 set -euo pipefail
@@ -23,7 +23,7 @@ subcommands=$("$(dirname "$0")/subcommands.sh" "$korvel")
     echo ".fi"
   done
   if ! "$list_shortcuts"; then
-    echo "make_man_page.sh: some shortcuts are listed without a description" >&2
+    echo "make_man_page.sh: the window's shortcuts and its list of keys differ" >&2
   fi
   # The include file's opening comment stops at its first section.
   sed -n '/^\[/,$p' "$include"

@@ -42,6 +42,7 @@ QImage CpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size
   const float width = static_cast<float>(size.width());
   const float height = static_cast<float>(size.height());
   vertices_.resize(static_cast<size_t>(map.Height) * kColumns);
+  const std::vector<PlanarNormal> normals = MapNormals(map);
   for (int row = 0; row < map.Height; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const QVector3D position = SurfacePosition(map, {column, row});
@@ -52,7 +53,7 @@ QImage CpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size
       vertex.Y = std::lround((1.0f - clip.y() * inverseW) * 0.5f * height * kSubpixels);
       vertex.Depth = clip.z() * inverseW;
       vertex.InverseW = inverseW;
-      vertex.NormalOverW = SurfaceNormal(map, {column, row}) * inverseW;
+      vertex.NormalOverW = SurfaceNormal(normals, {column, row}) * inverseW;
       vertex.ToEyeOverW = (camera.Eye - position) * inverseW;
     }
   }

@@ -1,6 +1,6 @@
 #include "preview/surface_mesh.h"
 
-#include <QVector2D>
+#include <algorithm>
 #include <array>
 
 #include "geometry/angles.h"
@@ -9,14 +9,11 @@
 namespace korvel {
 namespace {
 
-// The profile point of a row in the (radius, height) plane.
-QVector2D ProfileOfRow(const Texture& map, int row) {
-  const Vec3 point = ModelPointFromTexel(map.At(0, row));
-  return QVector2D(static_cast<float>(point.X), static_cast<float>(point.Y));
+// The profile point of a row, from column 0 where it is stored exactly.
+ProfileSample ProfileOfRow(const Texture& map, int row) {
+  const Rgb texel = map.At(0, row);
+  return {texel.R - kRadialOffset, static_cast<double>(texel.B)};
 }
-
-// The unit vector along a segment, or nothing for a segment of zero length.
-QVector2D Direction(QVector2D from, QVector2D to) { return (to - from).normalized(); }
 
 }  // namespace
 
@@ -25,20 +22,20 @@ QVector3D SurfacePosition(const Texture& map, Texel texel) {
   return QVector3D(static_cast<float>(point.X), static_cast<float>(point.Y), static_cast<float>(point.Z));
 }
 
-QVector3D SurfaceNormal(const Texture& map, Texel texel) {
-  // Profile order runs up the map: the row below holds the previous point, the
-  // row above the next.
-  const QVector2D here = ProfileOfRow(map, texel.Row);
-  QVector2D tangent;
-  if (texel.Row + 1 < map.Height) tangent += Direction(ProfileOfRow(map, texel.Row + 1), here);
-  if (texel.Row > 0) tangent += Direction(here, ProfileOfRow(map, texel.Row - 1));
-  QVector2D normal = QVector2D(tangent.y(), -tangent.x()).normalized();
-  if (normal.isNull()) normal = QVector2D(1, 0);
+std::vector<PlanarNormal> MapNormals(const Texture& map) {
+  // Profile order runs up the map: row 0 on top holds the last point.
+  std::vector<ProfileSample> rows(static_cast<size_t>(map.Height));
+  for (int row = 0; row < map.Height; ++row) rows[static_cast<size_t>(map.Height - 1 - row)] = ProfileOfRow(map, row);
+  std::vector<PlanarNormal> normals = ProfileNormals(rows);
+  std::reverse(normals.begin(), normals.end());
+  return normals;
+}
+
+QVector3D SurfaceNormal(const std::vector<PlanarNormal>& normals, Texel texel) {
   const ColumnTrig& trig = AngleTrig();
   const auto column = static_cast<size_t>(texel.Column);
-  const auto cosine = static_cast<float>(trig.Cos.at(column));
-  const auto sine = static_cast<float>(trig.Sin.at(column));
-  return QVector3D(normal.x() * cosine, normal.y(), normal.x() * sine);
+  const Vec3 n = TurnedNormal(normals.at(static_cast<size_t>(texel.Row)), trig.Cos.at(column), trig.Sin.at(column));
+  return QVector3D(static_cast<float>(n.X), static_cast<float>(n.Y), static_cast<float>(n.Z));
 }
 
 int SurfaceVertexCount(int rows) { return rows < 2 ? 0 : 6 * kColumns * (rows - 1); }

@@ -5,7 +5,9 @@
 // back to the first.
 
 #include <QVector3D>
+#include <vector>
 
+#include "geometry/surface_normals.h"
 #include "geometry/texture.h"
 
 namespace korvel {
@@ -21,19 +23,15 @@ struct Texel {
 // ModelPointFromTexel does.
 QVector3D SurfacePosition(const Texture& map, Texel texel);
 
-// The unit normal at a texel. Column 0 of every row holds its profile point exactly (radius R - 128,
-// height 255 - B), so the normal comes from the profile, not from rounded neighbours:
-//  - the tangent in the (radius, height) plane is the sum of the unit vectors of the profile's segments
-//    that meet at the row (from the row below, towards the row above); the first and last rows have
-//    only one segment, and a segment of zero length counts for nothing;
-//  - the normal is that tangent turned a quarter turn clockwise, (height, -radius), so a profile drawn
-//    upwards has outward normals; lighting is two-sided, so the direction of drawing does not show;
-//  - a row without a usable tangent (all neighbours on the same spot, or the profile doubling back
-//    exactly) gets the plain outward normal (1, 0);
-//  - it is turned about the height axis by the column's angle: (n.r cos a, n.h, n.r sin a). On the axis
-//    (radius 0) the 64 vertices coincide but keep the normals of their columns, so a closed end with a
-//    flat tangent is lit as one disc and a cone's tip as the tip of each slice.
-QVector3D SurfaceNormal(const Texture& map, Texel texel);
+// The outward normal of every row of the map (surface_normals.h), indexed by map row (row 0 on top),
+// from the profile points that column 0 holds exactly: the other columns are rounded and would give a
+// mottled surface.
+std::vector<PlanarNormal> MapNormals(const Texture& map);
+
+// The unit normal at a texel: its row's normal turned about the height axis by the column's angle. On the
+// axis (radius 0) the 64 vertices coincide but keep the normals of their columns, so a closed end with a
+// flat tangent is lit as one disc and a cone's tip as the tip of each slice.
+QVector3D SurfaceNormal(const std::vector<PlanarNormal>& normals, Texel texel);
 
 // The triangle list of a map with `rows` rows: 2 triangles per cell, 64 cells
 // per row band, rows - 1 bands; none when rows < 2. Draw vertex k (0 <= k <

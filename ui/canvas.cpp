@@ -144,11 +144,29 @@ void Canvas::Touch() {
   update();
 }
 
+void Canvas::SetUnderlay(const QImage& underlay) {
+  underlay_ = underlay.isNull() ? QImage() : underlay.convertToFormat(QImage::Format_RGB32);
+  update();
+}
+
+QImage Canvas::ShownImage() const {
+  if (underlay_.isNull() || image_.isNull()) return image_;
+  QImage shown = image_.copy();
+  const int width = std::min(width_, underlay_.width());
+  for (int y = 0; y < std::min(height_, underlay_.height()); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+    const auto* under = reinterpret_cast<const QRgb*>(underlay_.constScanLine(y));
+    for (int x = 0; x < width; ++x)
+      if (line[x] == back_) line[x] = under[x];
+  }
+  return shown;
+}
+
 void Canvas::paintEvent(QPaintEvent*) {
   updatePending_ = false;
   if (image_.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  painter.drawImage(0, 0, underlay_.isNull() ? image_ : ShownImage());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

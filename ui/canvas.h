@@ -34,6 +34,11 @@ class Canvas : public QWidget {
   // The retained drawing; null while the canvas has no rows.
   const QImage& Image() const { return image_; }
 
+  // A picture shown where the drawing has the background colour; never part of the drawing. Null for none.
+  void SetUnderlay(const QImage& underlay);
+  // What the screen shows: the drawing over the underlay.
+  QImage ShownImage() const;
+
  signals:
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
 
@@ -54,6 +59,7 @@ class Canvas : public QWidget {
   void Touch();
 
   QImage image_;
+  QImage underlay_;
   uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
   int width_ = 0;

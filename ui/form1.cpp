@@ -23,6 +23,7 @@
 #include "ui/file_drop.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
+#include "ui/reference_picture_link.h"
 #include "ui/shaded_preview_link.h"
 #include "ui/shortcuts.h"
 #include "ui/twips.h"
@@ -69,6 +70,7 @@ Form1::Form1(Module1& module, QWidget* parent)
   InstallShortcuts(*this);
   AcceptDroppedFiles(this, [this](const QString& path) { editor_->OpenFile(path); });
   ShadedPreview = new ShadedPreviewLink(*this, module_.Profile);
+  Reference = new ReferencePictureLink(*this);
 }
 
 void Form1::ConnectEvents() {

@@ -21,6 +21,7 @@ namespace korvel {
 class Canvas;
 class ListBox;
 class PictureBox;
+class ReferencePictureLink;
 class ShadedPreviewLink;
 
 class Form1 : public QWidget {
@@ -49,6 +50,8 @@ class Form1 : public QWidget {
 
   // F3's shaded preview window, which follows every redraw while it is open.
   ShadedPreviewLink* ShadedPreview = nullptr;
+  // Ctrl+B's picture to trace, shown under the profile canvas's drawing.
+  ReferencePictureLink* Reference = nullptr;
 
   // In stacking order, top first, per container.
   QGroupBox* Frame2 = nullptr;

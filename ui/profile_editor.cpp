@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "formats/profile_file.h"
+#include "geometry/curve_sampling.h"
 #include "geometry/resample.h"
 #include "geometry/texture.h"
 #include "ui/canvas.h"
@@ -21,6 +22,7 @@
 #include "ui/form1.h"
 #include "ui/list_box.h"
 #include "ui/point_dialog.h"
+#include "ui/reference_picture_link.h"
 
 namespace korvel {
 namespace {
@@ -178,6 +180,17 @@ void ProfileEditor::ResampleToValidSize() {
   });
 }
 
+void ProfileEditor::SmoothProfile() {
+  form_.Run([&] {
+    const std::optional<std::vector<ProfilePoint>> smooth = korvel::SmoothProfile(ProfilePoints(profile_), std::nullopt);
+    if (!smooth) {
+      form_.ShowWarning(form_.windowTitle(), QStringLiteral("Smoothing needs at least three points."));
+      return;
+    }
+    ShowReplacedProfile(SnapshotOfPoints(*smooth));
+  });
+}
+
 void ProfileEditor::NudgeSelected(int dx, int dy) {
   if (profile_.SelectedPoint == 0) return;
   nudging_ = true;
@@ -242,6 +255,7 @@ bool ProfileEditor::OpenFile(const QString& path) {
     form_.Frame2->hide();
     ShowReplacedProfile(profile);
     document_.SetFile(QFileInfo(path).absoluteFilePath(), profile);
+    form_.Reference->Restore(read.Reference, path);
     opened = true;
   });
   return opened;
@@ -262,7 +276,8 @@ void ProfileEditor::SaveProfileWithDialog() {
     }
     const QString path = ChooseProfileSavePath(document_.SuggestedProfilePath(QDir::currentPath()));
     if (path.isEmpty()) return;
-    const SaveOutcome outcome = SaveProfileDocument(points, path);
+    const std::optional<ReferencePictureLine> reference = form_.Reference->LineFor(path);
+    const SaveOutcome outcome = SaveProfileDocument(points, path, reference ? &*reference : nullptr);
     if (!outcome.Ok) {
       form_.ShowWarning(form_.windowTitle(), outcome.Message);
       return;

@@ -37,6 +37,8 @@ class ProfileEditor : public QObject {
   void SaveProfileWithDialog();
   void SaveTextureIfEnabled();
   void ResampleToValidSize();
+  // Replaces the profile with the smooth curve through its points; fewer than three points get a message.
+  void SmoothProfile();
   void ClearSelection();
   void DeleteSelectedPoint();
   void MoveSelectedPoint(bool up);

@@ -1,63 +1,113 @@
 #include "ui/shortcuts.h"
 
+#include <QAction>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
-#include <functional>
+#include <algorithm>
 
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/profile_editor.h"
+#include "ui/reference_picture_link.h"
+#include "ui/shortcut_window.h"
 
 namespace korvel {
 namespace {
 
-QShortcut* AddShortcut(Form1& form, const QKeySequence& keys, const std::function<void()>& command) {
+ShortcutEntry Click(const char* gesture, const char* description) {
+  return {{}, QString::fromLatin1(gesture), QString::fromLatin1(description), {}, true};
+}
+
+ShortcutEntry Keys(QList<QKeySequence> keys, const char* description, std::function<void(Form1&)> command = {},
+                   bool onlyWhileEditorShown = true) {
+  return {std::move(keys), QString(), QString::fromLatin1(description), std::move(command), onlyWhileEditorShown};
+}
+
+// Ctrl+arrow moves the selected point a pixel, Ctrl+Shift+arrow 8; held down, they repeat.
+ShortcutEntry Nudge(Qt::Key arrow, int step, int dx, int dy) {
+  const QKeyCombination keys = step == 1 ? Qt::CTRL | arrow : Qt::CTRL | Qt::SHIFT | arrow;
+  ShortcutEntry entry = Keys({keys}, "", [=](Form1& form) { form.Editor().NudgeSelected(dx * step, dy * step); });
+  entry.Description = QStringLiteral("Nudge the selected point %1 %2 %3, stopping at the edges; nudges of one point "
+                                     "in a row are one undo step.")
+                          .arg(step)
+                          .arg(step == 1 ? QStringLiteral("pixel") : QStringLiteral("pixels"))
+                          .arg(QKeySequence(arrow).toString(QKeySequence::PortableText).toLower());
+  entry.Repeats = true;
+  return entry;
+}
+
+std::vector<ShortcutEntry> MakeList() {
+  constexpr bool kAlways = false;
+  return {
+      Click("Click", "Add a point at the end of the profile (any mouse button)."),
+      Click("Shift+click", "Insert a point after the selected one and select it."),
+      Click("Ctrl+click", "Add a point on the axis (X = 0)."),
+      Keys({Qt::CTRL | Qt::Key_Z}, "Undo the last edit.", [](Form1& form) { form.Editor().Undo(); }),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}, "Redo the edit last undone.",
+           [](Form1& form) { form.Editor().Redo(); }),
+      // Opening and saving a document also work from the about panel; an opened file hides it.
+      Keys({Qt::CTRL | Qt::Key_O}, "Open a profile or a texture image.", [](Form1& form) { form.Editor().OpenWithDialog(); },
+           kAlways),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}, "Save the profile under a name you choose.",
+           [](Form1& form) { form.Editor().SaveProfileWithDialog(); }, kAlways),
+      Keys({Qt::CTRL | Qt::Key_S}, "Save the texture, as the Save Texture button does.",
+           [](Form1& form) { form.Editor().SaveTextureIfEnabled(); }),
+      Keys({Qt::CTRL | Qt::Key_E}, "Export the texture or a mesh in another format."),
+      Keys({Qt::CTRL | Qt::Key_R},
+           "Resample the profile to the next point count a texture can hold (2, 4, 8, 16, 32 or 64).",
+           [](Form1& form) { form.Editor().ResampleToValidSize(); }),
+      Keys({Qt::Key_Delete, Qt::Key_Backspace}, "Delete the selected point.",
+           [](Form1& form) { form.Editor().DeleteSelectedPoint(); }),
+      Keys({Qt::ALT | Qt::Key_Up}, "Move the selected point up the list.",
+           [](Form1& form) { form.Editor().MoveSelectedPoint(true); }),
+      Keys({Qt::ALT | Qt::Key_Down}, "Move the selected point down the list.",
+           [](Form1& form) { form.Editor().MoveSelectedPoint(false); }),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+           "Smooth the profile: a smooth curve through its points, sampled evenly along it to the next count a "
+           "texture can hold that is at least twice the points less one (at most 64), both ends kept.",
+           [](Form1& form) { form.Editor().SmoothProfile(); }),
+      Keys({Qt::Key_Escape}, "Clear the selection.", [](Form1& form) { form.Editor().ClearSelection(); }),
+      Keys({Qt::Key_G},
+           "Grab the selected point, or with none the one nearest the pointer (within 8 pixels): it follows the "
+           "pointer until a left click or Enter places it (one undo step); Esc, a right click or leaving the "
+           "window puts it back.",
+           [](Form1& form) { form.Editor().StartGrab(); }),
+      Click("X, Y (while grabbing)", "Keep the grabbed point on one axis; the same key again frees it."),
+      Click("Arrows, Shift+arrows (while grabbing)", "Move the grabbed point by 1 or 8 pixels."),
+      Nudge(Qt::Key_Left, 1, -1, 0),
+      Nudge(Qt::Key_Right, 1, 1, 0),
+      Nudge(Qt::Key_Up, 1, 0, -1),
+      Nudge(Qt::Key_Down, 1, 0, 1),
+      Nudge(Qt::Key_Left, 8, -1, 0),
+      Nudge(Qt::Key_Right, 8, 1, 0),
+      Nudge(Qt::Key_Up, 8, 0, -1),
+      Nudge(Qt::Key_Down, 8, 0, 1),
+      Keys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2},
+           "Type the selected point's coordinates; Enter applies them as one undo step, Esc cancels.",
+           [](Form1& form) { form.Editor().TypeSelectedCoordinates(); }),
+      Click("Double-click a list row", "Type that point's coordinates."),
+      Keys({Qt::Key_F3}, "Open or close the shaded preview window."),
+      Keys({Qt::CTRL | Qt::Key_B},
+           "Pick a reference picture to trace (PNG, JPEG or BMP) and set its scale and offset; it shows dimmed "
+           "under the profile, its middle on the axis, and is never part of the texture or any output.",
+           [](Form1& form) { form.Reference->ChooseAndAdjust(); }),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}, "Hide or show the reference picture.",
+           [](Form1& form) { form.Reference->ToggleShown(); }),
+      Keys({Qt::Key_F1}, "Show this list of keys and clicks.", [](Form1& form) { ShowShortcutWindow(form); }, kAlways),
+  };
+}
+
+QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::PortableText); }
+
+void AddShortcut(Form1& form, const ShortcutEntry& entry, const QKeySequence& keys) {
   auto* shortcut = new QShortcut(keys, &form);
   shortcut->setContext(Qt::WindowShortcut);
-  // A key held down would otherwise fire many edits; each press is one.
-  shortcut->setAutoRepeat(false);
-  QObject::connect(shortcut, &QShortcut::activated, &form, command);
-  return shortcut;
-}
-
-// A key with what it does, for the manual and the list of keys.
-QShortcut* AddDescribed(Form1& form, const QKeySequence& keys, const QString& description,
-                        const std::function<void()>& command) {
-  QShortcut* shortcut = AddShortcut(form, keys, command);
-  shortcut->setWhatsThis(description);
-  return shortcut;
-}
-
-// Ctrl+arrows nudge the selected point by a pixel, with Shift by 8; held down, they repeat.
-void AddNudges(Form1& form, const std::function<std::function<void()>(const std::function<void()>&)>& editing) {
-  struct Direction {
-    Qt::Key Key;
-    int Dx, Dy;
-    const char* Name;
-  };
-  for (const Direction& d : {Direction{Qt::Key_Left, -1, 0, "left"}, Direction{Qt::Key_Right, 1, 0, "right"},
-                             Direction{Qt::Key_Up, 0, -1, "up"}, Direction{Qt::Key_Down, 0, 1, "down"}}) {
-    for (const int step : {1, 8}) {
-      const QKeyCombination keys = step == 1 ? (Qt::CTRL | d.Key) : (Qt::CTRL | Qt::SHIFT | d.Key);
-      const QString what = QStringLiteral("Move the selected point %1 pixel%2 %3.")
-                               .arg(step)
-                               .arg(step == 1 ? QString() : QStringLiteral("s"))
-                               .arg(QString::fromLatin1(d.Name));
-      ProfileEditor* editor = &form.Editor();
-      const int dx = d.Dx * step, dy = d.Dy * step;
-      AddDescribed(form, QKeySequence(keys), what, editing([editor, dx, dy] { editor->NudgeSelected(dx, dy); }))
-          ->setAutoRepeat(true);
-    }
-  }
-}
-
-// Editing keys act on what the user sees, so they rest while the about panel covers the editor.
-std::function<void()> WhileEditorShown(Form1& form, const std::function<void()>& command) {
-  return [&form, command] {
-    if (!form.Frame2->isVisible()) command();
-  };
+  // A key held down would otherwise fire many edits; each press is one, unless the key is meant to repeat.
+  shortcut->setAutoRepeat(entry.Repeats);
+  QObject::connect(shortcut, &QShortcut::activated, &form, [&form, &entry] {
+    if (!entry.OnlyWhileEditorShown || !form.Frame2->isVisible()) entry.Command(form);
+  });
 }
 
 void AddToToolTip(QWidget* control, const QString& hint) {
@@ -67,42 +117,53 @@ void AddToToolTip(QWidget* control, const QString& hint) {
 
 }  // namespace
 
+const std::vector<ShortcutEntry>& ShortcutList() {
+  static const std::vector<ShortcutEntry> list = MakeList();
+  return list;
+}
+
+QString PressText(const ShortcutEntry& entry) {
+  if (entry.Keys.isEmpty()) return entry.Gesture;
+  QStringList keys;
+  for (const QKeySequence& key : entry.Keys) keys << KeyText(key);
+  return keys.join(QStringLiteral(", "));
+}
+
 void InstallShortcuts(Form1& form) {
-  ProfileEditor* window = &form.Editor();
-  const auto editing = [&form](const std::function<void()>& command) { return WhileEditorShown(form, command); };
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_Z), editing([window] { window->Undo(); }));
-  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-    AddShortcut(form, keys, editing([window] { window->Redo(); }));
-  // Opening and saving a document also work from the about panel; an opened file hides it.
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_O), [window] { window->OpenWithDialog(); });
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [window] { window->SaveProfileWithDialog(); });
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_S), editing([window] { window->SaveTextureIfEnabled(); }));
-  AddShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_R), editing([window] { window->ResampleToValidSize(); }));
-  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)})
-    AddShortcut(form, keys, editing([window] { window->DeleteSelectedPoint(); }));
-  AddShortcut(form, QKeySequence(Qt::ALT | Qt::Key_Up), editing([window] { window->MoveSelectedPoint(true); }));
-  AddShortcut(form, QKeySequence(Qt::ALT | Qt::Key_Down), editing([window] { window->MoveSelectedPoint(false); }));
-  AddShortcut(form, QKeySequence(Qt::Key_Escape), editing([window] { window->ClearSelection(); }));
-  AddDescribed(form, QKeySequence(Qt::Key_G),
-               QStringLiteral("Grab the selected point, or the one nearest the pointer, to move it with the mouse "
-                              "(X or Y: along one axis only; arrows: 1 pixel, Shift+arrows: 8; click or Enter: done; "
-                              "Esc or right click: cancel)."),
-               editing([window] { window->StartGrab(); }));
-  AddNudges(form, editing);
-  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)})
-    AddDescribed(form, keys, QStringLiteral("Type the selected point's coordinates (also: double-click its list row)."),
-                 editing([window] { window->TypeSelectedCoordinates(); }));
+  for (const ShortcutEntry& entry : ShortcutList())
+    if (entry.Command)
+      for (const QKeySequence& keys : entry.Keys) AddShortcut(form, entry, keys);
 
   AddToToolTip(form.Picture2, QStringLiteral("Shift+click: insert after the selected point\n"
                                              "Ctrl+click: add on the axis\n"
                                              "Ctrl+Z: undo, Ctrl+Y or Ctrl+Shift+Z: redo\n"
                                              "Esc: clear the selection, Ctrl+R: resample to 2, 4, 8, ... points\n"
                                              "Ctrl+O: open a profile or texture, Ctrl+Shift+S: save the profile\n"
-                                             "G: grab a point, Ctrl+arrows: nudge it, Enter or F2: type its coordinates"));
+                                             "Ctrl+B: a reference picture to trace, Ctrl+Shift+B: hide or show it\n"
+                                             "G: grab a point, Ctrl+arrows: nudge it, Enter or F2: type its coordinates\n"
+                                             "Ctrl+Shift+R: smooth the profile, F1: every key and click"));
   AddToToolTip(form.Command1, QStringLiteral("Alt+Up"));
   AddToToolTip(form.Command2, QStringLiteral("Alt+Down"));
   AddToToolTip(form.Command3, QStringLiteral("Delete or Backspace"));
   AddToToolTip(form.Command4, QStringLiteral("Ctrl+S"));
+}
+
+QStringList ShortcutsNotMatchingTheList(const Form1& form) {
+  QStringList listed;
+  for (const ShortcutEntry& entry : ShortcutList())
+    for (const QKeySequence& keys : entry.Keys) listed << KeyText(keys);
+  QStringList live;
+  for (const QShortcut* shortcut : form.findChildren<QShortcut*>()) live << KeyText(shortcut->key());
+  for (const QAction* action : form.findChildren<QAction*>())
+    for (const QKeySequence& keys : action->shortcuts()) live << KeyText(keys);
+  live.removeAll(QString());
+
+  QStringList mismatches;
+  for (const QString& keys : live)
+    if (!listed.contains(keys) && !mismatches.contains(keys)) mismatches << keys + QStringLiteral(" (not in the list)");
+  for (const QString& keys : listed)
+    if (!live.contains(keys)) mismatches << keys + QStringLiteral(" (listed, but the window has no such shortcut)");
+  return mismatches;
 }
 
 }  // namespace korvel

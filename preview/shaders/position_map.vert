@@ -24,9 +24,15 @@ vec2 ProfilePoint(int row) {
   return ModelPoint(ivec2(0, row)).xy;
 }
 
-// The unit vector from one profile point to the next; none between two points on the same spot.
-vec2 Direction(vec2 from, vec2 to) {
-  return from == to ? vec2(0.0) : normalize(to - from);
+// The unit vector from row `row`'s profile point to the nearest row's in the direction `step` (+1 down
+// the map, towards the previous point; -1 up, towards the next) whose point differs; none if none does.
+vec2 DirectionTo(int row, int step, int rows) {
+  vec2 here = ProfilePoint(row);
+  for (int other = row + step; other >= 0 && other < rows; other += step) {
+    vec2 there = ProfilePoint(other);
+    if (there != here) return normalize(there - here);
+  }
+  return vec2(0.0);
 }
 
 void main() {
@@ -36,14 +42,17 @@ void main() {
   int column = (quad % 64 + corner.x) % 64;  // the seam wraps to column 0
   int row = quad / 64 + corner.y;
 
-  // The profile's tangent at this row: the unit vectors of the segments that meet there (profile order
-  // runs up the map), turned a quarter clockwise into the (radius, height) normal; straight out where
-  // the segments cancel. Then turned about the axis to the column's angle (column j at j * 6.28318 / 64).
-  vec2 here = ProfilePoint(row);
-  vec2 tangent = vec2(0.0);
-  if (row + 1 < rows) tangent += Direction(ProfilePoint(row + 1), here);
-  if (row > 0) tangent += Direction(here, ProfilePoint(row - 1));
-  vec2 normal = dot(tangent, tangent) > 1e-5 ? normalize(vec2(tangent.y, -tangent.x)) : vec2(1.0, 0.0);
+  // The profile's tangent at this row: the unit vectors from the nearest distinct point before and to
+  // the nearest distinct point after (profile order runs up the map); where they cancel, the way on;
+  // with no distinct point at all, straight up. Turned a quarter clockwise into the (radius, height)
+  // normal: the line of the outward normal, its sign left to the two-sided lighting. Then turned about
+  // the axis to the column's angle (column j at j * 6.28318 / 64).
+  vec2 incoming = -DirectionTo(row, 1, rows);
+  vec2 onward = DirectionTo(row, -1, rows);
+  vec2 tangent = incoming + onward;
+  if (dot(tangent, tangent) <= 1e-5) tangent = dot(onward, onward) > 0.0 ? onward : incoming;
+  if (dot(tangent, tangent) <= 1e-5) tangent = vec2(0.0, 1.0);
+  vec2 normal = normalize(vec2(tangent.y, -tangent.x));
   float angle = float(column) * (6.28318 / 64.0);
   modelNormal = vec3(normal.x * cos(angle), normal.y, normal.x * sin(angle));
 

@@ -90,5 +90,69 @@ TEST(ProfileDocumentTest, TheTextureReaderSharesTheDocumentRulesAndAddsTheCountR
   EXPECT_EQ(*ParseProfileText("# KORVEL profile 1\n").Error, (ProfileTextError{0, "Only binary size can be saved (2, 4, 8,16,32 or 64 points)"}));
 }
 
+TEST(ProfileDocumentTest, ReferencePictureLineReadsBackAndIsACommentToEveryOtherReader) {
+  const ReferencePictureLine references[] = {
+      {"vase.jpg", 1.0, 0.0, 0.0},
+      {"photos of vases/tall vase #2.png", 0.35, -12.25, 100.5},
+      {"../../elsewhere/x.bmp", kMaxReferenceScale, -kMaxReferenceOffset, kMaxReferenceOffset},
+      {"/abs/path with  two spaces.png", kMinReferenceScale, 0.1, -0.3},
+  };
+  const Points profile{{0, 10}, {30, 200}};
+  for (const ReferencePictureLine& reference : references) {
+    SCOPED_TRACE(reference.Path);
+    const std::string text = ProfileDocumentText(profile, &reference);
+    const ProfileTextResult document = ParseProfileDocument(text);
+    ASSERT_TRUE(document.Ok());
+    EXPECT_EQ(document.Points, profile);
+    ASSERT_TRUE(document.Reference.has_value());
+    EXPECT_EQ(*document.Reference, reference);
+    // As a reader without it sees the line: a comment.
+    std::string withoutLine = text;
+    withoutLine.erase(withoutLine.find("# reference"), withoutLine.find('\n', withoutLine.find("# reference")) + 1 - withoutLine.find("# reference"));
+    EXPECT_EQ(withoutLine, ProfileDocumentText(profile));
+    EXPECT_EQ(ParseProfileText(text).Points, profile);
+  }
+  const ReferencePictureLine crlf{"c.png", 2.0, 1.0, 1.0};
+  std::string text = ProfileDocumentText(profile, &crlf);
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+  EXPECT_EQ(ParseProfileDocument(text).Reference, crlf);
+}
+
+// A damaged or foreign line is only a comment: the profile still opens, without a picture.
+TEST(ProfileDocumentTest, MalformedReferenceLinesAreIgnored) {
+  const char* lines[] = {
+      "# reference picture: scale 1 offset 0 0 file",
+      "# reference picture: scale 1 offset 0 0 file ",
+      "# reference picture: scale 0 offset 0 0 file a.png",
+      "# reference picture: scale 25 offset 0 0 file a.png",
+      "# reference picture: scale nan offset 0 0 file a.png",
+      "# reference picture: scale inf offset 0 0 file a.png",
+      "# reference picture: scale 1 offset 5000 0 file a.png",
+      "# reference picture: scale 1 offset 0 file a.png",
+      "# reference picture: scale 1x offset 0 0 file a.png",
+      "# reference picture: offset 0 0 scale 1 file a.png",
+      "# reference picture: scale 1 offset 0 0 a.png",
+      " # reference picture: scale 1 offset 0 0 file a.png",
+      "# reference: scale 1 offset 0 0 file a.png",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    const ProfileTextResult document = ParseProfileDocument(std::string("# KORVEL profile 1\n") + line + "\n4 5\n");
+    ASSERT_TRUE(document.Ok());
+    EXPECT_EQ(document.Points, (Points{{4, 5}}));
+    EXPECT_FALSE(document.Reference.has_value());
+  }
+}
+
+// What cannot read back is not written: the profile is saved without the line.
+TEST(ProfileDocumentTest, ReferenceThatCannotReadBackIsLeftOut) {
+  const ReferencePictureLine unwritable[] = {
+      {"", 1.0, 0.0, 0.0}, {"two\nlines.png", 1.0, 0.0, 0.0}, {"ends with a blank.png ", 1.0, 0.0, 0.0},
+      {"a.png", 0.0, 0.0, 0.0}, {"a.png", 1.0, 1e9, 0.0},
+  };
+  for (const ReferencePictureLine& reference : unwritable)
+    EXPECT_EQ(ProfileDocumentText(Points{{1, 2}}, &reference), ProfileDocumentText(Points{{1, 2}})) << reference.Path;
+}
+
 }  // namespace
 }  // namespace korvel

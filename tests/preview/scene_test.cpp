@@ -51,7 +51,7 @@ TEST(SurfaceMeshTest, NormalsComeFromTheProfileAndTurnWithTheColumn) {
   const float a = 3.0f / 5.0f, b = 4.0f / 5.0f;
   const NormalCase cases[] = {
       {"wall drawn upwards points out", {{60, 200}, {60, 100}, {60, 20}}, 1, 1, 0},
-      {"wall drawn downwards points in", {{60, 20}, {60, 100}, {60, 200}}, 1, -1, 0},
+      {"wall drawn downwards points out too", {{60, 20}, {60, 100}, {60, 200}}, 1, 1, 0},
       {"first row uses its one segment", {{60, 200}, {60, 100}, {20, 60}}, 2, 1, 0},
       {"last row uses its one segment", {{60, 200}, {60, 100}, {20, 60}}, 0, half, half},
       {"floor from the axis outwards", {{0, 200}, {50, 200}}, 1, 0, -1},
@@ -59,13 +59,13 @@ TEST(SurfaceMeshTest, NormalsComeFromTheProfileAndTurnWithTheColumn) {
       {"corner averages unit directions, not lengths", {{0, 200}, {100, 200}, {100, 190}}, 1, half, -half},
       {"slanted segment 3-4-5", {{30, 200}, {60, 160}}, 0, b, -a},
       {"coincident neighbours fall back to straight out", {{50, 100}, {50, 100}, {50, 100}}, 1, 1, 0},
-      {"profile doubling back exactly falls back too", {{50, 200}, {50, 100}, {50, 200}}, 1, 1, 0},
+      {"profile doubling back exactly follows the way on", {{50, 200}, {50, 100}, {50, 200}}, 1, -1, 0},
       {"a repeated point counts for nothing", {{60, 200}, {60, 200}, {60, 20}}, 1, 1, 0},
   };
   for (const NormalCase& c : cases) {
     const Texture map = MapOf(c.profile);
     for (const int column : {0, 5, 16, 33, 63}) {
-      const QVector3D normal = SurfaceNormal(map, {column, c.row});
+      const QVector3D normal = SurfaceNormal(MapNormals(map), {column, c.row});
       ExpectNear(normal, Turned(c.radial, c.height, column), c.name);
     }
   }
@@ -76,7 +76,7 @@ TEST(SurfaceMeshTest, NormalIgnoresTheRoundingOfOtherColumns) {
   // exactly radial there.
   const Texture map = MapOf({{37, 230}, {37, 120}, {37, 15}});
   for (int column = 0; column < kColumns; ++column)
-    ExpectNear(SurfaceNormal(map, {column, 1}), Turned(1, 0, column), "cylinder");
+    ExpectNear(SurfaceNormal(MapNormals(map), {column, 1}), Turned(1, 0, column), "cylinder");
 }
 
 TEST(SurfaceMeshTest, TrianglesCoverEveryCellOnceAndCloseTheSeam) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor_fixture.h"
+#include "geometry/curve_sampling.h"
 #include "ui/point_dialog.h"
 
 using korvel::ProfilePoint;
@@ -221,6 +222,34 @@ class PointKeysTest : public QObject {
     editor.form->Editor().ClearSelection();
     editor.Key(editor.form->Picture2, Qt::Key_F2);  // nothing selected: no question
     QCOMPARE(asked, 2);
+  }
+
+  // Ctrl+Shift+R shows exactly the smoothed profile as one step; fewer than three points get a message only.
+  void SmoothIsOneStepOrAMessage() {
+    Editor editor;
+    editor.AddPoints({{10, 250}, {90, 200}, {40, 120}, {80, 60}, {30, 5}});
+    editor.Choose(2);
+    editor.Key(editor.form->List1, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    const Profile five{{10, 250}, {90, 200}, {40, 120}, {80, 60}, {30, 5}};
+    const std::optional<std::vector<ProfilePoint>> smooth = korvel::SmoothProfile(five, std::nullopt);
+    QVERIFY(smooth.has_value());
+    QCOMPARE(editor.Points(), *smooth);
+    QCOMPARE(editor.Points().size(), size_t(16));
+    QCOMPARE(editor.Store().SelectedPoint, int16_t(0));
+    QVERIFY(editor.SelectionControlsDisabled());
+    QString why;
+    QVERIFY2(korvel::test::TextureCanvasMatchesCore(editor, &why), qPrintable(why));
+    QCOMPARE(Steps(editor), size_t(6));
+    editor.form->Editor().Undo();
+    QCOMPARE(editor.Points(), five);
+    QVERIFY(editor.warnings.isEmpty());
+
+    Editor few;
+    few.AddPoints({{10, 250}, {90, 200}});
+    few.Key(few.form->Picture2, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(few.warnings.size(), 1);
+    QCOMPARE(few.Points(), (Profile{{10, 250}, {90, 200}}));
+    QCOMPARE(Steps(few), size_t(2));
   }
 
   // The real dialog: its boxes hold the canvas's ranges whatever is typed; Enter applies, Esc cancels.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../ui/editor_fixture.h"
+#include "geometry/curve_sampling.h"
 #include "geometry/projection.h"
 #include "geometry/resample.h"
 #include "geometry/texture.h"
@@ -292,6 +293,7 @@ class RandomSession {
         4,    // G: grab, move, confirm or cancel
         5,    // Ctrl+arrows
         2,    // Enter, F2, a double click on a row: typed coordinates
+        1,    // Ctrl+Shift+R
     };
     std::discrete_distribution<int> which(weights.begin(), weights.end());
     switch (which(random_)) {
@@ -317,6 +319,7 @@ class RandomSession {
       case 20: return GrabAction();
       case 21: return Nudge();
       case 22: return TypedEntry();
+      case 23: return Smooth();
       default:
         Log(QStringLiteral("about"));
         ref_.panelShown = true;
@@ -635,6 +638,19 @@ class RandomSession {
     editor_.form->Editor().AskCoordinates = nullptr;
     if (fault.isEmpty() && asked != expectedAsks) fault = QStringLiteral("asked %1 times for coordinates").arg(asked);
     return fault;
+  }
+
+  // The smoothed profile itself is the geometry tests' business; here: that the editor shows exactly it.
+  QString Smooth() {
+    const std::optional<std::vector<ProfilePoint>> smooth = korvel::SmoothProfile(ref_.points, std::nullopt);
+    if (!smooth) {
+      expectedWarnings_ = 1;
+      return KeyAction(QStringLiteral("smooth-refused"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, false);
+    }
+    ref_.points = *smooth;
+    ref_.selected = 0;
+    ref_.Redrawn();
+    return KeyAction(QStringLiteral("smooth"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, true);
   }
 
   // A choice of the highlighted row is no change and runs nothing; -1 only where nothing is highlighted,
