@@ -29,6 +29,12 @@ std::string HelpCommand(const CLI::App& app) {
 
 }  // namespace
 
+bool NamesAFile(const QString& argument) {
+  if (argument.contains(u'/')) return true;
+  const qsizetype dot = argument.lastIndexOf(u'.');
+  return dot >= 0 && dot + 1 < argument.size();
+}
+
 int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const ViewerEntry& openViewer) {
   CLI::App app("KORVEL turns a drawn profile into a surface of revolution. Without arguments it opens the editor.",
                "korvel");
@@ -56,8 +62,9 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const Viewer
   if (!app.get_subcommands().empty()) return exitCode;
 
   const QString path = ArgumentPath(document);
-  // A mistyped subcommand would otherwise open an editor on a file that is not there.
-  if (!path.isEmpty() && !QFileInfo::exists(path)) {
+  // A mistyped subcommand would otherwise open an editor on a file that is not there; a file's name opens
+  // it, so that the editor says why it cannot be read even where no terminal shows standard error.
+  if (!path.isEmpty() && !QFileInfo::exists(path) && !NamesAFile(path)) {
     PrintError(path + QStringLiteral(": no such file (subcommands: ") + SubcommandNames(app) + QStringLiteral(")"));
     return kExitFailed;
   }

@@ -16,6 +16,10 @@ using EditorEntry = std::function<int(int argc, char** argv, const QString& docu
 using ViewerEntry =
     std::function<int(int argc, char** argv, const std::vector<ProfilePoint>& points, const QString& name)>;
 
+// Whether a command-line word names a file (it has a folder or an extension) rather than being, when no
+// such file exists, a mistyped subcommand.
+bool NamesAFile(const QString& argument);
+
 // `korvel` opens the editor, `korvel FILE` opens it with FILE, `korvel SUBCOMMAND ...` runs headless.
 // Returns the exit code: 0 done, 1 an input or output failed, 2 a usage error (one line on stderr each).
 // Needs no QGuiApplication; subcommands that draw create their own.

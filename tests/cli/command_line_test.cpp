@@ -178,7 +178,7 @@ TEST_F(KorvelCommandTest, VersionAndHelpGoToStandardOutput) {
   EXPECT_TRUE(Entries().isEmpty());
 }
 
-TEST_F(KorvelCommandTest, AFileThatIsNotThereOpensNoEditor) {
+TEST_F(KorvelCommandTest, AMistypedSubcommandOpensNoEditor) {
   const Finished run = Korvel(Args({"textur"}));
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(run.Stderr.startsWith(QStringLiteral("korvel: textur: no such file (subcommands: texture"))) << run.Stderr.toStdString();

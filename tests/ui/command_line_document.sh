@@ -1,6 +1,7 @@
 #!/bin/sh
 # `korvel FILE` through the real binary on a private X server: the editor opens with the file's name in its
-# title; a bad file leaves the plain title and a message window beside it. Usage: command_line_document.sh KORVEL
+# title; a bad file, or a file's name that is not there, leaves the plain title and a message window beside
+# it. Usage: command_line_document.sh KORVEL
 korvel=$(readlink -f "$1")
 work=$(mktemp -d)
 xvfb_pid=
@@ -44,3 +45,10 @@ printf '10 20\n30 x\n' >"$work/bad.korvel"
 bad=$(cd "$work" && windows_after_start bad.korvel "$(printf 'KORVEL 1.0.2\nKORVEL 1.0.2')")
 echo "bad file: $bad"
 [ "$bad" = "$(printf 'KORVEL 1.0.2\nKORVEL 1.0.2')" ] || exit 1
+
+# From a file manager or the desktop nothing shows standard error, so a missing file still opens the editor.
+for missing in gone.korvel old/gone; do
+  shown=$(cd "$work" && windows_after_start "$missing" "$(printf 'KORVEL 1.0.2\nKORVEL 1.0.2')")
+  echo "missing file $missing: $shown"
+  [ "$shown" = "$(printf 'KORVEL 1.0.2\nKORVEL 1.0.2')" ] || exit 1
+done
