@@ -8,6 +8,7 @@
 #include "cli/profile_command.h"
 #include "cli/texture_command.h"
 #include "cli/view_command.h"
+#include "cli/web_command.h"
 
 namespace korvel {
 namespace {
@@ -50,6 +51,7 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const Viewer
   AddViewCommand(app, exitCode, [&](const std::vector<ProfilePoint>& points, const QString& name) {
     return openViewer(argc, argv, points, name);
   });
+  AddWebCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);

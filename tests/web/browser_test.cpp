@@ -1,0 +1,367 @@
+// The web examples in a real browser: Chromium (headless, software WebGL2) loads each page from a local
+// HTTP server, draws a map KORVEL wrote at a fixed view, and its screenshot is held against KORVEL's own
+// CPU renderer at the same view and size. Both pictures are saved side by side in the build tree.
+// Skipped, never passed, where Chromium is missing or cannot make a WebGL2 context.
+//
+// Arguments: KORVEL EXAMPLES_DIR OUTPUT_DIR NODE_DIR (where the three.js example is installed), then gtest's.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "geometry/texture.h"
+#include "model/profile.h"
+#include "preview/cpu_renderer.h"
+#include "preview/lighting.h"
+
+namespace korvel {
+namespace {
+
+QString g_korvel, g_examples, g_output, g_nodeDir;
+
+constexpr QSize kPictureSize(320, 360);
+// The silhouettes must agree this well (intersection over union of the pixels that are not background).
+constexpr double kMinSilhouetteIoU = 0.98;
+// Where both pictures show the surface, the mean difference per channel (0..255) and the share of
+// pixels off by more than kShadeStep in any channel. Both light in single precision with the same
+// formula, and a 16-bit or float map moves the surface by up to half a unit against the 8-bit one the
+// CPU renderer draws, so single pixels along creases and silhouettes shade differently.
+constexpr double kMaxMeanShadeDifference = 1.5;
+constexpr int kShadeStep = 8;
+constexpr double kMaxShareOffByAStep = 0.03;
+
+struct Comparison {
+  double IoU = 0;
+  double MeanShadeDifference = 0;
+  double ShareOffByAStep = 0;
+  bool Agrees() const {
+    return IoU >= kMinSilhouetteIoU && MeanShadeDifference <= kMaxMeanShadeDifference &&
+           ShareOffByAStep <= kMaxShareOffByAStep;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Comparison& c) {
+  return out << "silhouette IoU " << c.IoU << " (at least " << kMinSilhouetteIoU << "), mean shade difference "
+             << c.MeanShadeDifference << " (at most " << kMaxMeanShadeDifference << "), share off by more than "
+             << kShadeStep << ": " << c.ShareOffByAStep << " (at most " << kMaxShareOffByAStep << ")";
+}
+
+Comparison Compare(const QImage& browser, const QImage& korvel) {
+  const QRgb background = PixelOf(kBackgroundColour);
+  int both = 0, either = 0, offByAStep = 0;
+  double shadeDifference = 0;
+  for (int y = 0; y < korvel.height(); ++y) {
+    for (int x = 0; x < korvel.width(); ++x) {
+      const QRgb a = browser.pixel(x, y), b = korvel.pixel(x, y);
+      const bool inA = a != background, inB = b != background;
+      either += inA || inB;
+      if (!(inA && inB)) continue;
+      ++both;
+      const int dr = std::abs(qRed(a) - qRed(b)), dg = std::abs(qGreen(a) - qGreen(b)),
+                dl = std::abs(qBlue(a) - qBlue(b));
+      shadeDifference += (dr + dg + dl) / 3.0;
+      offByAStep += std::max({dr, dg, dl}) > kShadeStep;
+    }
+  }
+  Comparison c;
+  c.IoU = either == 0 ? 0 : static_cast<double>(both) / either;
+  c.MeanShadeDifference = both == 0 ? 255 : shadeDifference / both;
+  c.ShareOffByAStep = both == 0 ? 1 : static_cast<double>(offByAStep) / both;
+  return c;
+}
+
+void SaveSideBySide(const QImage& browser, const QImage& korvel, const QString& name) {
+  QImage pair(korvel.width() * 2, korvel.height(), QImage::Format_RGB32);
+  QPainter painter(&pair);
+  painter.drawImage(0, 0, browser);
+  painter.drawImage(korvel.width(), 0, korvel);
+  painter.end();
+  QDir().mkpath(g_output);
+  pair.save(QDir(g_output).filePath(name + QStringLiteral(".png")));
+}
+
+QString ProfileText(const std::vector<ProfilePoint>& points) {
+  QString text;
+  for (const ProfilePoint& p : points) text += QStringLiteral("%1 %2\n").arg(p.X).arg(p.Y);
+  return text;
+}
+
+struct Finished {
+  int ExitCode = -1;
+  QString Stdout, Stderr;
+};
+
+Finished RunProgram(const QString& program, const QStringList& arguments, const QString& directory = {}, int timeoutMs = 120000) {
+  QProcess process;
+  if (!directory.isEmpty()) process.setWorkingDirectory(directory);
+  process.start(program, arguments);
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return {-1, {}, program + QStringLiteral(" did not finish")};
+  }
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// python3's http.server on 127.0.0.1 and a port the system picks, stopped by its pid.
+class Server {
+ public:
+  explicit Server(const QString& root) {
+    process_.setProgram(QStringLiteral("python3"));
+    process_.setArguments({QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                           QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), root});
+    process_.start();
+    QString said;
+    const QRegularExpression port(QStringLiteral("port (\\d+)"));
+    while (port_ == 0 && process_.waitForReadyRead(10000)) {
+      said += QString::fromLocal8Bit(process_.readAllStandardOutput());
+      if (const QRegularExpressionMatch match = port.match(said); match.hasMatch()) port_ = match.captured(1).toInt();
+    }
+  }
+  ~Server() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path); }
+  bool Running() const { return port_ != 0; }
+
+ private:
+  QProcess process_;
+  int port_ = 0;
+};
+
+QStringList ChromiumArguments(const QString& profileDir) {
+  return {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--no-first-run"),
+          QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+          QStringLiteral("--disable-sync"), QStringLiteral("--disable-quic"), QStringLiteral("--user-data-dir=") + profileDir,
+          QStringLiteral("--use-gl=angle"), QStringLiteral("--use-angle=swiftshader"), QStringLiteral("--enable-unsafe-swiftshader"),
+          QStringLiteral("--force-device-scale-factor=1"), QStringLiteral("--force-color-profile=srgb"),
+          QStringLiteral("--hide-scrollbars"), QStringLiteral("--virtual-time-budget=5000"),
+          QStringLiteral("--window-size=%1,%2").arg(kPictureSize.width()).arg(kPictureSize.height())};
+}
+
+// What Chromium made of some pages: a screenshot of each, and the first page's DOM once it settled.
+struct BrowserRun {
+  QString FirstDom;
+  std::vector<QImage> Shots;
+};
+
+// All at once: each Chromium waits mostly for its own start-up, not for the processor.
+BrowserRun InBrowser(const QString& chromium, const QStringList& urls) {
+  QTemporaryDir scratch;
+  const auto start = [&](const QString& name, const QStringList& what) {
+    auto browser = std::make_unique<QProcess>();
+    browser->start(chromium, ChromiumArguments(scratch.filePath(name + QStringLiteral("-profile"))) + what);
+    return browser;
+  };
+  std::vector<std::unique_ptr<QProcess>> browsers;
+  browsers.push_back(start(QStringLiteral("dom"), {QStringLiteral("--dump-dom"), urls.front()}));
+  for (qsizetype i = 0; i < urls.size(); ++i)
+    browsers.push_back(start(QStringLiteral("shot%1").arg(i),
+                             {QStringLiteral("--screenshot=") + scratch.filePath(QStringLiteral("shot%1.png").arg(i)), urls[i]}));
+  for (const auto& browser : browsers) {
+    if (!browser->waitForFinished(120000)) browser->kill();
+    browser->waitForFinished();
+  }
+  BrowserRun run{QString::fromUtf8(browsers.front()->readAllStandardOutput()), {}};
+  for (qsizetype i = 0; i < urls.size(); ++i)
+    run.Shots.push_back(QImage(scratch.filePath(QStringLiteral("shot%1.png").arg(i))).convertToFormat(QImage::Format_RGB32));
+  return run;
+}
+
+struct View {
+  float Yaw = 25, Pitch = 20, Distance = 1;
+  QString Query() const { return QStringLiteral("yaw=%1&pitch=%2&distance=%3").arg(Yaw).arg(Pitch).arg(Distance); }
+};
+
+struct Case {
+  QString Name;
+  std::vector<ProfilePoint> Points;
+  QString Format;  // as given to --format
+  View Look;
+  // A wrong decode, made by rewriting the sidecar's channels; such a case must fail the comparison.
+  std::function<void(QJsonObject& channel)> Break;
+};
+
+// A vase, a cup whose profile runs down its inside, and a spindle with a pole at each end.
+const std::vector<ProfilePoint> kVase{{0, 250}, {46, 246}, {78, 200}, {84, 150}, {52, 84}, {36, 48}, {44, 18}, {56, 6}};
+const std::vector<ProfilePoint> kCup{{0, 240}, {70, 240}, {76, 232}, {80, 90}, {72, 90}, {68, 226}, {30, 230}, {0, 230}};
+const std::vector<ProfilePoint> kSpindle{{0, 236}, {48, 200}, {64, 128}, {0, 20}};
+
+// Rewrites each channel of a sidecar, as a reader who decodes the map wrongly would read it.
+void EditChannels(const QString& sidecarPath, const std::function<void(QJsonObject& channel)>& edit) {
+  QFile file(sidecarPath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sidecarPath.toStdString();
+  QJsonObject sidecar = QJsonDocument::fromJson(file.readAll()).object();
+  file.close();
+  QJsonArray channels = sidecar[QStringLiteral("channels")].toArray();
+  for (qsizetype i = 0; i < channels.size(); ++i) {
+    QJsonObject channel = channels[i].toObject();
+    edit(channel);
+    channels[i] = channel;
+  }
+  sidecar[QStringLiteral("channels")] = channels;
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QJsonDocument(sidecar).toJson());
+}
+
+class WebExampleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chromium_ = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium_.isEmpty()) GTEST_SKIP() << "chromium is not installed (Debian: chromium)";
+    ASSERT_TRUE(site_.isValid());
+  }
+
+  // Writes the profile and runs korvel in directory with arguments (PROFILE stands for the profile's path).
+  void Korvel(const std::vector<ProfilePoint>& points, QStringList arguments, const QString& directory) {
+    const QString profile = site_.filePath(QStringLiteral("profile.txt"));
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ProfileText(points).toUtf8());
+    file.close();
+    arguments.replaceInStrings(QStringLiteral("PROFILE"), profile);
+    const Finished run = RunProgram(g_korvel, arguments, directory);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  }
+
+  // Every page in Chromium, each screenshot held against KORVEL's picture of its case. Skips when this
+  // Chromium cannot make a WebGL2 context; fails when the first page reports an error.
+  void Compare(const std::vector<Case>& cases, const QStringList& urls) {
+    const BrowserRun run = InBrowser(chromium_, urls);
+    const QRegularExpressionMatch state =
+        QRegularExpression(QStringLiteral("<body[^>]*data-state=\"([^\"]*)\"")).match(run.FirstDom);
+    if (state.captured(1) == QStringLiteral("no-webgl2") || run.FirstDom.contains(QStringLiteral("Error creating WebGL context")))
+      GTEST_SKIP() << "Chromium cannot make a WebGL2 context here";
+    ASSERT_EQ(state.captured(1), QStringLiteral("drawn")) << "the page did not draw:\n" << run.FirstDom.toStdString();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.Name.toStdString());
+      ASSERT_EQ(run.Shots[i].size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
+      CpuRenderer renderer;
+      const QImage korvel = renderer.Render(PositionMap(c.Points), OrbitView{c.Look.Yaw, c.Look.Pitch, c.Look.Distance},
+                                            kPictureSize).copy();
+      SaveSideBySide(run.Shots[i], korvel, c.Name);
+      const Comparison comparison = korvel::Compare(run.Shots[i], korvel);
+      std::cout << c.Name.toStdString() << ": " << comparison << "\n";
+      if (c.Break) EXPECT_FALSE(comparison.Agrees()) << "a wrong decode passes for the surface: " << comparison;
+      else EXPECT_TRUE(comparison.Agrees()) << comparison;
+    }
+  }
+
+  QString chromium_;
+  QTemporaryDir site_;
+};
+
+// The page korvel web writes, for several profiles and formats. The comparison is able to fail: a map
+// decoded with G and B swapped, or with the canvas Y taken as the height (the object upside down), does
+// not pass for the surface. (Reading the rows in reverse order would not show: every texel holds its
+// whole point, so the same surface comes out.)
+TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDrawsAndWrongDecodesFail) {
+  const std::vector<Case> cases{
+      {QStringLiteral("page-vase-png16"), kVase, QStringLiteral("png16"), {}, {}},
+      {QStringLiteral("page-vase-bmp"), kVase, QStringLiteral("bmp"), {200, -15, 1}, {}},
+      {QStringLiteral("page-vase-exr"), kVase, QStringLiteral("exr"), {}, {}},
+      {QStringLiteral("page-cup-png"), kCup, QStringLiteral("png"), {40, 50, 0.8f}, {}},
+      {QStringLiteral("page-spindle-png16"), kSpindle, QStringLiteral("png16"), {-60, -40, 1.2f}, {}},
+      {QStringLiteral("broken-swapped-g-b"), kVase, QStringLiteral("png16"), {},
+       [](QJsonObject& channel) {
+         const QString name = channel[QStringLiteral("channel")].toString();
+         if (name != QStringLiteral("R")) channel[QStringLiteral("channel")] = name == QStringLiteral("G") ? "B" : "G";
+       }},
+      {QStringLiteral("broken-height-not-flipped"), kVase, QStringLiteral("png"), {},
+       [](QJsonObject& channel) {
+         if (channel[QStringLiteral("axis")].toString() != QStringLiteral("y")) return;
+         channel[QStringLiteral("offset")] = 0;
+         channel[QStringLiteral("scale")] = 1;
+       }},
+  };
+  Server server(site_.path());
+  ASSERT_TRUE(server.Running());
+  QStringList urls;
+  for (const Case& c : cases) {
+    Korvel(c.Points, {QStringLiteral("web"), QStringLiteral("PROFILE"), QStringLiteral("-O"), c.Name,
+                      QStringLiteral("--format"), c.Format}, site_.path());
+    const QString map = c.Format == QStringLiteral("png16") ? QStringLiteral("png") : c.Format;
+    if (c.Break) EditChannels(site_.filePath(c.Name + QStringLiteral("/map.") + map + QStringLiteral(".json")), c.Break);
+    urls << server.Url(c.Name + QStringLiteral("/index.html?") + c.Look.Query());
+  }
+  Compare(cases, urls);
+}
+
+// The three.js example from a folder where npm installed the pinned three, drawing an 8-bit PNG and a
+// float EXR map.
+class ThreeExampleTest : public WebExampleTest {
+ protected:
+  void SetUp() override {
+    WebExampleTest::SetUp();
+    if (IsSkipped()) return;
+    QDir().mkpath(g_nodeDir);
+    for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("main.js"), QStringLiteral("package.json")}) {
+      const QString to = QDir(g_nodeDir).filePath(name);
+      QFile::remove(to);
+      ASSERT_TRUE(QFile::copy(g_examples + QStringLiteral("/three/") + name, to)) << name.toStdString();
+    }
+    if (QFile::exists(QDir(g_nodeDir).filePath(QStringLiteral("node_modules/three/package.json")))) return;
+    if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty()) GTEST_SKIP() << "npm is not installed (Debian: npm)";
+    const Finished install = RunProgram(QStringLiteral("npm"), {QStringLiteral("install"), QStringLiteral("--no-audit"),
+                                                                QStringLiteral("--no-fund")}, g_nodeDir, 300000);
+    if (install.ExitCode != 0) GTEST_SKIP() << "npm could not install three:\n" << install.Stderr.toStdString();
+  }
+};
+
+TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
+  const std::vector<Case> cases{
+      {QStringLiteral("three-vase-png"), kVase, QStringLiteral("png"), {}, {}},
+      {QStringLiteral("three-cup-exr"), kCup, QStringLiteral("exr"), {40, 50, 0.8f}, {}},
+  };
+  Server server(g_nodeDir);
+  ASSERT_TRUE(server.Running());
+  QStringList urls;
+  for (const Case& c : cases) {
+    const QString map = c.Name + QStringLiteral(".") + c.Format;
+    Korvel(c.Points, {QStringLiteral("texture"), QStringLiteral("PROFILE"), QStringLiteral("-o"), map, QStringLiteral("--sidecar")},
+           g_nodeDir);
+    urls << server.Url(QStringLiteral("index.html?map=") + map + QStringLiteral(".json&") + c.Look.Query());
+  }
+  Compare(cases, urls);
+}
+
+}  // namespace
+}  // namespace korvel
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s KORVEL EXAMPLES_DIR OUTPUT_DIR NODE_DIR [gtest options]\n", argv[0]);
+    return 2;
+  }
+  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
+  korvel::g_examples = QString::fromLocal8Bit(argv[2]);
+  korvel::g_output = QString::fromLocal8Bit(argv[3]);
+  korvel::g_nodeDir = QString::fromLocal8Bit(argv[4]);
+  const int failed = RUN_ALL_TESTS();
+  // ctest's skip code when nothing failed and something could not run here.
+  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+  return failed == 0 && run.skipped_test_count() > 0 ? 77 : failed;
+}

@@ -1,0 +1,17 @@
+# Compiles a shader the web page carries in a <script id="ID"> element with glslangValidator.
+# cmake -DPAGE=index.html -DID=position-map-vert -DSTAGE=vert -DVALIDATOR=glslangValidator -DOUT=dir -P page_shaders.cmake
+file(READ ${PAGE} page)
+string(FIND "${page}" "id=\"${ID}\">" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${PAGE} has no script with id ${ID}")
+endif()
+string(LENGTH "id=\"${ID}\">" opening)
+math(EXPR start "${start} + ${opening}")
+string(SUBSTRING "${page}" ${start} -1 rest)
+string(FIND "${rest}" "</script>" end)
+string(SUBSTRING "${rest}" 0 ${end} shader)
+file(WRITE ${OUT}/${ID}.${STAGE} "${shader}")
+execute_process(COMMAND ${VALIDATOR} ${OUT}/${ID}.${STAGE} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${ID} does not compile")
+endif()

@@ -1,0 +1,100 @@
+// `korvel web` through the real program: the folder it writes and how it refuses bad input.
+// Arguments: KORVEL EXAMPLES_DIR, then gtest's.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tests/cli/korvel_process.h"
+
+namespace korvel {
+namespace {
+
+QString g_examples;
+
+QByteArray ExampleFile(const QString& name) {
+  QFile file(g_examples + QStringLiteral("/web/") + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr char kVaseText[] = "0 250\n46 246\n78 200\n84 150\n52 84\n36 48\n44 18\n56 6\n";
+
+TEST_F(KorvelCommandTest, WebWritesTheExamplePageTheMapAndItsSidecar) {
+  WriteFile(QStringLiteral("vase.txt"), kVaseText);
+  struct Case {
+    QStringList Arguments;
+    QString Map;
+    QString SampleType;
+  };
+  const Case cases[] = {
+      {Args({"web", "vase.txt", "-O", "site"}), QStringLiteral("map.png"), QStringLiteral("uint16")},
+      {Args({"web", "vase.txt", "-O", "deep/er/site", "--format", "exr"}), QStringLiteral("map.exr"), QStringLiteral("float32")},
+      {Args({"web", "vase.txt", "--format", "bmp", "-O", "bmp"}), QStringLiteral("map.bmp"), QStringLiteral("uint8")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+    EXPECT_TRUE(run.Stderr.isEmpty()) << run.Stderr.toStdString();
+    const QDir site(dir_.filePath(c.Arguments[c.Arguments.indexOf(QStringLiteral("-O")) + 1]));
+    EXPECT_EQ(site.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("index.html"), c.Map, c.Map + QStringLiteral(".json"), QStringLiteral("position-map.js")}));
+    for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("position-map.js")}) {
+      QFile written(site.filePath(name));
+      ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+      EXPECT_EQ(written.readAll(), ExampleFile(name)) << name.toStdString() << " is not the example's file";
+    }
+    QFile sidecarFile(site.filePath(c.Map + QStringLiteral(".json")));
+    ASSERT_TRUE(sidecarFile.open(QIODevice::ReadOnly));
+    const QJsonObject sidecar = QJsonDocument::fromJson(sidecarFile.readAll()).object();
+    EXPECT_EQ(sidecar[QStringLiteral("file")].toString(), c.Map);
+    EXPECT_EQ(sidecar[QStringLiteral("sample_type")].toString(), c.SampleType);
+    EXPECT_EQ(sidecar[QStringLiteral("height")].toInt(), 8);
+  }
+  EXPECT_FALSE(ExampleFile(QStringLiteral("index.html")).isEmpty());
+}
+
+TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
+  WriteFile(QStringLiteral("three.txt"), "1 2\n3 4\n5 6\n");
+  WriteFile(QStringLiteral("bad.txt"), "40 40\n300 4\n");
+  WriteFile(QStringLiteral("vase.txt"), kVaseText);
+  WriteFile(QStringLiteral("taken"), "a file, not a folder");
+  struct Case {
+    QStringList Arguments;
+    int ExitCode;
+    QString Says;
+  };
+  const Case cases[] = {
+      {Args({"web", "missing.txt", "-O", "site"}), 1, QStringLiteral("korvel: Cannot open missing.txt: ")},
+      {Args({"web", "bad.txt", "-O", "site"}), 1, QStringLiteral("korvel: Cannot open bad.txt: line 2: X must be 0 to 127")},
+      {Args({"web", "three.txt", "-O", "site"}), 1, QStringLiteral("korvel: three.txt: Only binary size can be saved")},
+      {Args({"web", "vase.txt", "-O", "taken"}), 1, QStringLiteral("korvel: Cannot create the folder taken")},
+      {Args({"web", "vase.txt", "-O", "site", "--format", "obj"}), 2, QStringLiteral("korvel: --format: obj is no map format")},
+      {Args({"web", "vase.txt"}), 2, QStringLiteral("korvel: --output-dir is required")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_TRUE(run.Stderr.startsWith(c.Says)) << run.Stderr.toStdString();
+    EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
+  }
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("bad.txt"), QStringLiteral("taken"), QStringLiteral("three.txt"),
+                                    QStringLiteral("vase.txt")}));
+}
+
+}  // namespace
+}  // namespace korvel
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s PATH_TO_KORVEL EXAMPLES_DIR [gtest options]\n", argv[0]);
+    return 2;
+  }
+  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
+  korvel::g_examples = QString::fromLocal8Bit(argv[2]);
+  return RUN_ALL_TESTS();
+}
