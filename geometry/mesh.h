@@ -1,6 +1,7 @@
 #pragma once
-// The surface of revolution as a triangle mesh on the texture's own 64 x N grid: the vertex of column j,
-// row r is the surface point texel (j, r) encodes, so a shader fetching the map rebuilds the mesh.
+// The surface of revolution as a triangle mesh on a map's grid (the default map's 64 x N, or any
+// SurfaceGrid): the vertex of column j, row r is the surface point texel (j, r) encodes, so a shader
+// fetching the map rebuilds the mesh.
 
 #include <array>
 #include <cstdint>
@@ -8,13 +9,14 @@
 #include <vector>
 
 #include "geometry/model_space.h"
+#include "geometry/surface_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
 
 enum class MeshPositions {
-  Decoded,  // what the 8-bit map decodes to (ModelPointFromTexel)
-  Exact,    // unrounded (ExactModelPoint)
+  Decoded,  // what the 8-bit map decodes to: x, y and z each rounded as its channel is (ModelPointFromTexel)
+  Exact,    // unrounded (GridModelPoint)
 };
 
 struct MeshOptions {
@@ -22,9 +24,10 @@ struct MeshOptions {
   bool Caps = false;  // close an end ring that is off the axis with a flat fan
 };
 
-// Texture coordinates of a texel centre, v counted from the top row as the image is stored:
-// ((j + 0.5) / 64, (r + 0.5) / N). The seam's second side uses u = 64.5 / 64, which a repeating sampler
-// wraps onto column 0, so the quads from column 63 to column 0 do not run backwards across the map.
+// Texture coordinates of a texel centre of an R x C map, v counted from the top row as the image is
+// stored: ((j + 0.5) / C, (r + 0.5) / R). The seam's second side uses u = (C + 0.5) / C, which a
+// repeating sampler wraps onto column 0, so the quads from the last column to column 0 do not run
+// backwards across the map.
 struct TexCoord {
   double U = 0;
   double V = 0;
@@ -42,18 +45,23 @@ struct MeshCorner {
 using MeshTriangle = std::array<MeshCorner, 3>;
 
 struct Mesh {
-  int Rows = 0;  // texture rows, one per profile point
+  int Rows = 0;     // map rows, one per profile sample
+  int Columns = 0;  // map columns
   std::vector<Vec3> Positions;
   std::vector<Vec3> Normals;  // unit length, pointing out of the surface
   std::vector<TexCoord> TexCoords;
   std::vector<MeshTriangle> Triangles;  // counter-clockwise seen from outside; none of zero area
 };
 
-// Quads between consecutive rings, split along one diagonal; a point on the axis (X = 0) is one pole
-// position joined to its neighbours by a fan; triangles of zero area (repeated points, rounded
-// positions that coincide) are left out. Which side is outside follows the sign of the enclosed volume,
-// so a profile drawn top to bottom gives the same surface as one drawn bottom to top. Only positions,
-// normals and texture coordinates that a triangle uses are kept. Points must lie on the canvas.
+// Quads between consecutive rings, split along one diagonal; a sample on the axis (X = 0) is one pole
+// position joined to its neighbours by a fan; triangles of zero area (repeated samples, rounded
+// positions that coincide) are left out. Which side is outside follows the sign of the enclosed volume
+// (surface_normals.h), so a profile drawn top to bottom gives the same surface as one drawn bottom to
+// top. Only positions, normals and texture coordinates that a triangle uses are kept. Samples must lie
+// on the canvas. Empty for fewer than two rows.
+Mesh SurfaceMesh(const SurfaceGrid& grid, const MeshOptions& options);
+
+// The default map's mesh: SurfaceMesh(DefaultGrid(profile), options).
 Mesh SurfaceMesh(std::span<const ProfilePoint> profile, const MeshOptions& options);
 
 }  // namespace korvel

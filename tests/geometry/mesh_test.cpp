@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/mesh_vertices.h"
+#include "geometry/surface_grid.h"
 #include "geometry/texture.h"
 
 namespace korvel {
@@ -248,6 +250,97 @@ TEST(MeshTest, SingleIndexVerticesSplitOnlyWhereACornerDiffers) {
       EXPECT_EQ(vertex.Uv, mesh.TexCoords[corner.TexCoord]);
     }
   }
+}
+
+// Grids of any size: rows off the pixel grid, columns at exact multiples of the turn.
+struct GridCase {
+  std::string Name;
+  SurfaceGrid Grid;
+  int Poles = 0;
+};
+
+std::vector<GridCase> GridCases() {
+  std::vector<ProfileSample> dense;
+  for (int i = 0; i < 64; ++i) dense.push_back({60 + 30 * std::sin(i * 0.1), 250 - 3.7 * i});
+  return {
+      {"2 x 3", {{{40.25, 200.5}, {70.75, 30.5}}, 3, ColumnAngles::Multiples}, 0},
+      {"egg 5 x 7 with poles", {{{0, 250}, {50.5, 230.25}, {80.125, 128}, {40.5, 20.5}, {0, 10.75}}, 7, ColumnAngles::Multiples}, 2},
+      {"drawn downwards 4 x 5", {{{30.5, 10.5}, {60.5, 100.5}, {60.5, 180.25}, {0, 240.5}}, 5, ColumnAngles::Multiples}, 1},
+      {"64 x 64", {dense, 64, ColumnAngles::Multiples}, 0},
+      {"3 x 4096", {{{20.5, 240}, {90.5, 120}, {35.5, 15}}, 4096, ColumnAngles::Multiples}, 0},
+  };
+}
+
+// What a channel of the 8-bit map holds for a coordinate, decoded again: 128 + round(x), less 128.
+double ChannelDecoded(double value) { return static_cast<int>(128 + std::nearbyint(value)) - 128; }
+
+TEST(GridMeshTest, CornersAreTheGridsSurfacePointsAtTexelCentres) {
+  for (const MeshPositions mode : {MeshPositions::Decoded, MeshPositions::Exact}) {
+    for (const GridCase& c : GridCases()) {
+      SCOPED_TRACE(c.Name + (mode == MeshPositions::Exact ? ", exact" : ", decoded"));
+      const SurfaceGrid& grid = c.Grid;
+      const int rows = static_cast<int>(grid.Rows.size());
+      const int columns = grid.Columns;
+      const Mesh mesh = SurfaceMesh(grid, {mode, false});
+      EXPECT_EQ(mesh.Rows, rows);
+      EXPECT_EQ(mesh.Columns, columns);
+      // Rounded, the columns of a dense grid coincide and their triangles have no area.
+      if (mode == MeshPositions::Exact) {
+        const size_t rings = static_cast<size_t>(rows - c.Poles);
+        EXPECT_EQ(mesh.Positions.size(), rings * static_cast<size_t>(columns) + static_cast<size_t>(c.Poles));
+        EXPECT_EQ(mesh.TexCoords.size(), rings * static_cast<size_t>(columns + 1) + static_cast<size_t>(c.Poles));
+        EXPECT_EQ(mesh.Triangles.size(), static_cast<size_t>(2 * columns * (rows - 1) - columns * c.Poles));
+      }
+      bool seamCrossed = false;
+      for (const MeshTriangle& t : mesh.Triangles) {
+        for (const MeshCorner& corner : t) {
+          const TexCoord uv = mesh.TexCoords[corner.TexCoord];
+          const int column = static_cast<int>(std::floor(uv.U * columns)) % columns;
+          const int row = static_cast<int>(std::floor(uv.V * rows));
+          EXPECT_EQ(uv.U, (column + 0.5) / columns + (uv.U >= 1 ? 1 : 0));
+          EXPECT_EQ(uv.V, (row + 0.5) / rows);
+          seamCrossed = seamCrossed || uv.U == (columns + 0.5) / columns;
+          const ProfileSample sample = grid.Rows[static_cast<size_t>(rows - 1 - row)];
+          const double angle = 2 * std::numbers::pi * column / columns;
+          const double x = sample.X * std::cos(angle);
+          const double z = sample.X * std::sin(angle);
+          const Vec3 position = mesh.Positions[corner.Position];
+          if (mode == MeshPositions::Exact) {
+            EXPECT_NEAR(position.X, x, 1e-12);
+            EXPECT_EQ(position.Y, 255 - sample.Y);
+            EXPECT_NEAR(position.Z, z, 1e-12);
+          } else {
+            EXPECT_EQ(position, (Vec3{ChannelDecoded(x), 255 - ChannelDecoded(sample.Y), ChannelDecoded(z)}))
+                << "column " << column << " row " << row;
+            EXPECT_FALSE(std::signbit(position.X) && position.X == 0) << "-0 is no channel value";
+          }
+        }
+      }
+      EXPECT_TRUE(seamCrossed);
+    }
+  }
+}
+
+// Exact positions only: rounded, neighbouring columns of a dense grid coincide as separate positions.
+TEST(GridMeshTest, ClosedWhenCappedAndWoundWithItsOutwardNormals) {
+  for (const GridCase& c : GridCases()) {
+    SCOPED_TRACE(c.Name);
+    const Mesh mesh = SurfaceMesh(c.Grid, {MeshPositions::Exact, true});
+    EXPECT_TRUE(IsClosed(mesh));
+    for (const MeshTriangle& t : mesh.Triangles)
+      for (const MeshCorner& corner : t) EXPECT_GT(Dot(FaceNormal(mesh, t), mesh.Normals[corner.Normal]), 0);
+  }
+}
+
+TEST(GridMeshTest, RoundedPositionsHalvesToEven) {
+  // 10.5 and 20.5 round down to even, 11.5 and 21.5 up; -0.4 at the half turn decodes to 0, not -0.
+  const SurfaceGrid grid{{{10.5, 20.5}, {11.5, 21.5}, {0.4, 30}}, 4, ColumnAngles::Multiples};
+  const Mesh mesh = SurfaceMesh(grid, {});
+  EXPECT_EQ(mesh.Positions[0], (Vec3{10, 235, 0}));
+  EXPECT_EQ(mesh.Positions[4], (Vec3{12, 233, 0}));
+  const Vec3 halfTurn = mesh.Positions[10];
+  EXPECT_EQ(halfTurn, (Vec3{0, 225, 0}));
+  EXPECT_FALSE(std::signbit(halfTurn.X));
 }
 
 }  // namespace
