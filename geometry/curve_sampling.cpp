@@ -14,7 +14,8 @@ namespace {
 
 constexpr double kCanvasRight = 127;
 constexpr double kCanvasBottom = 255;
-// A span of the smooth curve is measured as chords of at most about half a pixel (at least 8 of them), so a sample placed within one by its parameter is off by far less than a tenth of a pixel.
+// A span of the smooth curve is measured as chords of at most about half a pixel (at least 8 of them): a
+// sample placed within one by the span's parameter is then off its arc length by a hundredth of a pixel or so.
 constexpr double kPiecesPerPixel = 2;
 constexpr double kMinPiecesPerSpan = 8;
 
@@ -60,7 +61,9 @@ struct Span {
       return std::array{c.D, c.D + c.C / 3, c.D + 2 * c.C / 3 + c.B / 3, c.D + c.C + c.B + c.A};
     };
     const auto x = control(X), y = control(Y);
-    return std::hypot(x[1] - x[0], y[1] - y[0]) + std::hypot(x[2] - x[1], y[2] - y[1]) + std::hypot(x[3] - x[2], y[3] - y[2]);
+    double length = 0;
+    for (std::size_t i = 1; i < 4; ++i) length += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+    return length;
   }
 };
 
@@ -121,34 +124,38 @@ std::vector<ProfileSample> SampleByArcLength(std::span<const ProfilePoint> profi
 
   const std::vector<Span> spans = SmoothSpans(profile);
   if (spans.empty()) return std::vector<ProfileSample>(static_cast<std::size_t>(count), first);
-  // Each piece: its span and the part of the span's parameter it covers.
-  struct Piece {
-    const Span* Of;
-    double From;
-    double Step;
-  };
-  std::vector<Piece> pieces;
-  std::vector<double> along{0.0};
-  ProfileSample previous = first;
+  // spanStart[i] is the first piece of span i, and spanStart.back() the number of pieces.
+  std::vector<std::size_t> spanStart{0};
+  spanStart.reserve(spans.size() + 1);
   for (const Span& span : spans) {
-    const int spanPieces = static_cast<int>(std::max(kMinPiecesPerSpan, std::ceil(kPiecesPerPixel * span.LengthBound())));
-    for (int k = 1; k <= spanPieces; ++k) {
-      const ProfileSample next = span.At(static_cast<double>(k) / spanPieces);
-      pieces.push_back({&span, static_cast<double>(k - 1) / spanPieces, 1.0 / spanPieces});
+    const double pieces = std::max(kMinPiecesPerSpan, std::ceil(kPiecesPerPixel * span.LengthBound()));
+    spanStart.push_back(spanStart.back() + static_cast<std::size_t>(pieces));
+  }
+  std::vector<double> along;
+  along.reserve(spanStart.back() + 1);
+  along.push_back(0.0);
+  ProfileSample previous = first;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const std::size_t pieces = spanStart[i + 1] - spanStart[i];
+    for (std::size_t k = 1; k <= pieces; ++k) {
+      const ProfileSample next = spans[i].At(static_cast<double>(k) / static_cast<double>(pieces));
       along.push_back(along.back() + Distance(previous, next));
       previous = next;
     }
   }
-  return EvenlyAlong(along, count, first, last, [&](std::size_t index, double t) {
-    const Piece& piece = pieces[index];
-    return piece.Of->At(piece.From + t * piece.Step);
+  return EvenlyAlong(along, count, first, last, [&](std::size_t piece, double t) {
+    const auto next = std::upper_bound(spanStart.begin(), spanStart.end(), piece);
+    const auto span = static_cast<std::size_t>(next - spanStart.begin() - 1);
+    const auto pieces = static_cast<double>(spanStart[span + 1] - spanStart[span]);
+    return spans[span].At((static_cast<double>(piece - spanStart[span]) + t) / pieces);
   });
 }
 
 std::optional<std::vector<ProfilePoint>> SmoothProfile(std::span<const ProfilePoint> profile, std::optional<int> count) {
   const int pointCount = static_cast<int>(profile.size());
   if (pointCount < 3) return std::nullopt;
-  const int target = count.value_or(NextValidTextureSize(std::min(2 * pointCount - 1, kMaxPoints)).value_or(kMaxPoints));
+  // min(2n - 1, 64) always has a valid size.
+  const int target = count.value_or(*NextValidTextureSize(std::min(2 * pointCount - 1, kMaxPoints)));
   if (target < 2 || target > kMaxPoints) return std::nullopt;
 
   const std::vector<ProfileSample> samples = SampleByArcLength(profile, target, ProfileCurve::Smooth);
