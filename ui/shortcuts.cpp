@@ -89,8 +89,7 @@ std::vector<ShortcutEntry> MakeList() {
       Click("Double-click a list row", "Type that point's coordinates."),
       Keys({Qt::Key_F3}, "Open or close the shaded preview window."),
       Keys({Qt::CTRL | Qt::Key_B},
-           "Pick a reference picture to trace (PNG, JPEG or BMP) and set its scale and offset; it shows dimmed "
-           "under the profile, its middle on the axis, and is never part of the texture or any output.",
+           "Pick a picture to trace (PNG, JPEG or BMP), shown dimmed under the profile, and set its scale and offset.",
            [](Form1& form) { form.Reference->ChooseAndAdjust(); }),
       Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}, "Hide or show the reference picture.",
            [](Form1& form) { form.Reference->ToggleShown(); }),
