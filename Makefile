@@ -50,7 +50,7 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
 
-# Speed and memory figures: the core, the redraw against its floor, a shaded preview frame, start-up
+# Speed and memory figures: the core, the redraw against its floor, a grab's frame, a shaded preview frame, start-up
 # against an empty window, the mesh against three.js (installs the three npm package into the build
 # tree on first use), korvel texture on 1,000 profiles in one call against 1,000 calls, and the map writers
 # (a 4096 x 4096 EXR pair, a 1024 x 1024 png16 pair) against their encoders alone.
@@ -58,6 +58,7 @@ test-fuzz: deps
 bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
+	$(BUILD)/bench/korvel_grab_bench
 	LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb scripts/with-xvfb $(BUILD)/bench/korvel_preview_bench
 	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)

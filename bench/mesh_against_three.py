@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The mesh of a 64-point profile built and written as OBJ in memory: korvel_mesh_bench against three.js
 (LatheGeometry with 64 segments and OBJExporter) in node, on the same profile, alternating in one run.
-Goal: at least 10 times faster. Installs the `three` npm package into the build tree on first use;
+Goal: at least 30 times faster. Installs the `three` npm package into the build tree on first use;
 skips with a message when node or npm is missing or the package cannot be installed."""
 
 import argparse
@@ -12,7 +12,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-GOAL = 10.0
+GOAL = 30.0
 
 
 def skip(reason):

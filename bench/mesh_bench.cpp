@@ -1,9 +1,11 @@
-// The mesh of a 64-point profile and its files, built in memory. mesh_against_three.py runs the OBJ
+// The mesh of a 64-point profile and its files, built in memory, and meshes of square grids up to
+// 4096 x 4096. mesh_against_three.py runs the OBJ
 // case against three.js and reads the profile from this program's context.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <cmath>
 #include <string>
 
 #include "formats/mesh_gltf.h"
@@ -21,6 +23,21 @@ void BM_SurfaceMesh(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SurfaceMesh(kProfile, {}));
 }
 BENCHMARK(BM_SurfaceMesh)->Unit(benchmark::kMicrosecond);
+
+// A square grid of n x n: the time should grow with the vertices, n^2, and no faster; the per-vertex
+// counter shows whether it does.
+void BM_GridMesh(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SurfaceGrid grid;
+  grid.Columns = n;
+  grid.Angles = ColumnAngles::Multiples;
+  for (int i = 0; i < n; ++i)
+    grid.Rows.push_back({60 + 40 * std::sin(4.0 * i / n), 250 - 240.0 * i / (n - 1)});
+  for (auto _ : state) benchmark::DoNotOptimize(SurfaceMesh(grid, {MeshPositions::Exact, false}));
+  state.counters["per_vertex"] =
+      benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GridMesh)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_MeshAsObj(benchmark::State& state) {
   for (auto _ : state) {

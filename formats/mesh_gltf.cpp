@@ -81,25 +81,15 @@ std::optional<QByteArray> GlbBytes(const Mesh& mesh, const QByteArray& texturePn
   const int index = AddAccessor(model, AddView(model, indices.data(), indices.size() * sizeof(uint32_t), kElementArrayBuffer),
                                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, indices.size());
 
+  // The map is linear data, which a base colour texture (sRGB in glTF) would misread, so nothing binds
+  // it: it rides along as the image named kPositionMapImage, for a reader to find by that name.
   tinygltf::Image image;
-  image.name = "position map";
+  image.name = kPositionMapImage;
   image.mimeType = "image/png";
   image.bufferView = AddView(model, texturePng.constData(), static_cast<size_t>(texturePng.size()), 0);
   model.images.push_back(image);
-  // Nearest texel: the channels are coordinates, not colours to blend. Across the seam u runs on to 64.5/64.
-  tinygltf::Sampler sampler;
-  sampler.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
-  sampler.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
-  sampler.wrapS = TINYGLTF_TEXTURE_WRAP_REPEAT;
-  sampler.wrapT = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
-  model.samplers.push_back(sampler);
-  tinygltf::Texture texture;
-  texture.source = 0;
-  texture.sampler = 0;
-  model.textures.push_back(texture);
   tinygltf::Material material;
-  material.name = "position map (linear data, not colour)";
-  material.pbrMetallicRoughness.baseColorTexture.index = 0;
+  material.name = "surface";
   material.pbrMetallicRoughness.metallicFactor = 0;
   material.pbrMetallicRoughness.roughnessFactor = 1;
   model.materials.push_back(material);

@@ -1,9 +1,9 @@
 #include "geometry/mesh.h"
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
-#include "geometry/numeric.h"
 #include "geometry/surface_normals.h"
 
 namespace korvel {
@@ -11,9 +11,12 @@ namespace {
 
 constexpr uint32_t kUnused = std::numeric_limits<uint32_t>::max();
 
-Vec3 Normalized(Vec3 v) {
-  const double length = std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
-  return {v.X / length, v.Y / length, v.Z / length};
+// What a channel of the 8-bit map decodes a coordinate to, round half to even, without a library call:
+// adding and taking away 1.5 * 2^52 leaves the nearest integer under the default rounding mode, and
+// turns the -0 of a small negative value into the 0 a channel holds. Exact for |value| < 2^51.
+double Decoded(double value) {
+  constexpr double kShift = 6755399441055744.0;
+  return value + kShift - kShift;
 }
 
 // Exact: zero only when the three points lie on one line, or two of them coincide.
@@ -23,21 +26,12 @@ bool HasArea(const Vec3& a, const Vec3& b, const Vec3& c) {
   return uy * vz - uz * vy != 0 || uz * vx - ux * vz != 0 || ux * vy - uy * vx != 0;
 }
 
-// What the 8-bit map decodes a coordinate to: the channel 128 + round(x) less 128. Adding 0 turns the
-// -0 that rounding a small negative value gives into the 0 the channel decodes to.
-double Decoded(double value) { return RoundHalfEven(value) + 0.0; }
-
 // Where one ring's elements start; a pole has one position, normal and texture coordinate.
 struct Ring {
   bool Pole = false;
   uint32_t FirstPosition = 0;  // normals share the position's index
   uint32_t FirstTexCoord = 0;  // C + 1 for an off-axis ring: column C is the seam's second side
-  uint32_t Columns = 0;
-  MeshCorner At(uint32_t column) const {
-    if (Pole) return {FirstPosition, FirstPosition, FirstTexCoord};
-    const uint32_t position = FirstPosition + (column == Columns ? 0 : column);
-    return {position, position, FirstTexCoord + column};
-  }
+  double Height = 0;
 };
 
 class Builder {
@@ -53,20 +47,17 @@ class Builder {
     if (rows_.size() < 2) return {};
     mesh_.Rows = static_cast<int>(rows_.size());
     mesh_.Columns = static_cast<int>(columns_);
-    // Sized once: growing these by doubling costs more than building them.
-    const size_t rings = rows_.size();
-    mesh_.Positions.reserve(rings * columns_ + 2);
-    mesh_.Normals.reserve(rings * columns_ + 2);
-    mesh_.TexCoords.reserve(rings * (columns_ + 1) + 2);
-    mesh_.Triangles.reserve((rings + 1) * 2 * columns_);
-    rings_.reserve(rings);
-    const std::vector<PlanarNormal> normals = ProfileNormals(rows_);
-    for (size_t i = 0; i < rings; ++i) rings_.push_back(AddRing(i, normals[i]));
-    for (size_t i = 0; i + 1 < rings; ++i) AddBand(rings_[i], rings_[i + 1]);
+    LayOutRings();
+    AddRings();
+    // At most two triangles per cell of every band, and a fan per cap: sized once, trimmed at the end.
+    mesh_.Triangles.resize((rows_.size() + 1) * 2 * columns_);
+    next_ = mesh_.Triangles.data();
+    for (size_t i = 0; i + 1 < rings_.size(); ++i) AddBand(rings_[i], rings_[i + 1]);
     if (options_.Caps) {
       AddCap(0, /*first=*/true);
-      AddCap(rings - 1, /*first=*/false);
+      AddCap(rings_.size() - 1, /*first=*/false);
     }
+    mesh_.Triangles.resize(static_cast<size_t>(next_ - mesh_.Triangles.data()));
     if (dropped_) Compact();
     return std::move(mesh_);
   }
@@ -78,41 +69,82 @@ class Builder {
     return (static_cast<double>(row) + 0.5) / static_cast<double>(rows_.size());
   }
 
-  Ring AddRing(size_t i, PlanarNormal normal) {
-    const ProfileSample sample = rows_[i];
-    Ring ring{sample.X == 0, static_cast<uint32_t>(mesh_.Positions.size()),
-              static_cast<uint32_t>(mesh_.TexCoords.size()), columns_};
-    const double v = RowV(i);
+  void LayOutRings() {
+    rings_.resize(rows_.size());
+    uint32_t positions = 0;
+    uint32_t texCoords = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      Ring& ring = rings_[i];
+      ring.Pole = rows_[i].X == 0;
+      ring.FirstPosition = positions;
+      ring.FirstTexCoord = texCoords;
+      positions += ring.Pole ? 1 : columns_;
+      texCoords += ring.Pole ? 1 : columns_ + 1;
+    }
+    // Sized once and written in place: a push_back per element costs more than building it.
+    const uint32_t caps = options_.Caps ? 2 : 0;
+    mesh_.Positions.resize(positions + caps);
+    mesh_.Normals.resize(positions + caps);
+    mesh_.TexCoords.resize(texCoords + caps);
+  }
+
+  void AddRings() {
+    const std::vector<PlanarNormal> normals = ProfileNormals(rows_);
+    std::vector<double> u(columns_ + 1);
+    for (uint32_t j = 0; j <= columns_; ++j) u[j] = (static_cast<double>(j) + 0.5) / columns_;
     const bool decoded = options_.Positions == MeshPositions::Decoded;
-    const double y = kHeightTop - (decoded ? Decoded(sample.Y) : sample.Y);
-    if (ring.Pole) {
-      // Every column of an axis row holds the same texel, so column 0's centre stands for all.
-      mesh_.Positions.push_back(decoded ? Vec3{Decoded(sample.X * trig_.Cos[0]), y, Decoded(sample.X * trig_.Sin[0])}
-                                        : GridModelPoint(sample, trig_.Cos[0], trig_.Sin[0]));
-      mesh_.Normals.push_back({0, normal.H >= 0 ? 1.0 : -1.0, 0});
-      mesh_.TexCoords.push_back({0.5 / columns_, v});
-      return ring;
+    const double* cosines = trig_.Cos.data();
+    const double* sines = trig_.Sin.data();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      Ring& ring = rings_[i];
+      const ProfileSample sample = rows_[i];
+      const PlanarNormal normal = normals[i];
+      const double v = RowV(i);
+      Vec3* position = mesh_.Positions.data() + ring.FirstPosition;
+      Vec3* turned = mesh_.Normals.data() + ring.FirstPosition;
+      TexCoord* uv = mesh_.TexCoords.data() + ring.FirstTexCoord;
+      ring.Height = kHeightTop - (decoded ? Decoded(sample.Y) : sample.Y);
+      if (ring.Pole) {
+        // Every column of an axis row holds the same texel, so column 0's centre stands for all.
+        const double x = sample.X * cosines[0];
+        const double z = sample.X * sines[0];
+        *position = decoded ? Vec3{Decoded(x), ring.Height, Decoded(z)} : Vec3{x, ring.Height, z};
+        *turned = {0, normal.H >= 0 ? 1.0 : -1.0, 0};
+        *uv = {u[0], v};
+        continue;
+      }
+      for (uint32_t j = 0; j < columns_; ++j) {
+        const double x = sample.X * cosines[j];
+        const double z = sample.X * sines[j];
+        position[j] = decoded ? Vec3{Decoded(x), ring.Height, Decoded(z)} : Vec3{x, ring.Height, z};
+        const Vec3 n = TurnedNormal(normal, cosines[j], sines[j]);
+        const double length = std::sqrt(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
+        turned[j] = {n.X / length, n.Y / length, n.Z / length};
+      }
+      for (uint32_t j = 0; j <= columns_; ++j) uv[j] = {u[j], v};
     }
-    for (size_t j = 0; j < columns_; ++j) {
-      const double x = sample.X * trig_.Cos[j];
-      const double z = sample.X * trig_.Sin[j];
-      mesh_.Positions.push_back(decoded ? Vec3{Decoded(x), y, Decoded(z)} : Vec3{x, y, z});
-      mesh_.Normals.push_back(Normalized(TurnedNormal(normal, trig_.Cos[j], trig_.Sin[j])));
-    }
-    for (size_t j = 0; j <= columns_; ++j) mesh_.TexCoords.push_back({(static_cast<double>(j) + 0.5) / columns_, v});
-    return ring;
+  }
+
+  static MeshCorner At(const Ring& ring, uint32_t column, uint32_t columns) {
+    if (ring.Pole) return {ring.FirstPosition, ring.FirstPosition, ring.FirstTexCoord};
+    const uint32_t position = ring.FirstPosition + (column == columns ? 0 : column);
+    return {position, position, ring.FirstTexCoord + column};
+  }
+
+  void Emit(MeshCorner a, MeshCorner b, MeshCorner c) {
+    if (flipped_) std::swap(b, c);
+    *next_++ = {a, b, c};
   }
 
   // Keeps a triangle only if it has area.
   void AddTriangle(MeshCorner a, MeshCorner b, MeshCorner c) {
-    if (flipped_) std::swap(b, c);
     const Vec3* p = mesh_.Positions.data();
     if (a.Position == b.Position || b.Position == c.Position || a.Position == c.Position ||
         !HasArea(p[a.Position], p[b.Position], p[c.Position])) {
       dropped_ = true;
       return;
     }
-    mesh_.Triangles.push_back({a, b, c});
+    Emit(a, b, c);
   }
 
   // Ring a is the earlier sample, b the next; the angle grows from +X towards +Z. Beside a pole a quad
@@ -122,30 +154,54 @@ class Builder {
       dropped_ = true;
       return;
     }
+    if (!a.Pole && !b.Pole) {
+      // The common case, without the checks a pole needs: the four corners of a cell are apart.
+      const Vec3* p = mesh_.Positions.data();
+      for (uint32_t j = 0; j < columns_; ++j) {
+        const uint32_t k = j + 1;
+        const uint32_t pa = a.FirstPosition + j, pb = b.FirstPosition + j;
+        const uint32_t pa1 = k == columns_ ? a.FirstPosition : pa + 1;
+        const uint32_t pb1 = k == columns_ ? b.FirstPosition : pb + 1;
+        const MeshCorner a0{pa, pa, a.FirstTexCoord + j}, b0{pb, pb, b.FirstTexCoord + j};
+        const MeshCorner a1{pa1, pa1, a.FirstTexCoord + k}, b1{pb1, pb1, b.FirstTexCoord + k};
+        if (HasArea(p[pa], p[pb], p[pb1]))
+          Emit(a0, b0, b1);
+        else
+          dropped_ = true;
+        if (HasArea(p[pa], p[pb1], p[pa1]))
+          Emit(a0, b1, a1);
+        else
+          dropped_ = true;
+      }
+      return;
+    }
     for (uint32_t j = 0; j < columns_; ++j) {
-      if (!b.Pole) AddTriangle(a.At(j), b.At(j), b.At(j + 1));
-      if (!a.Pole) AddTriangle(a.At(j), b.At(j + 1), a.At(j + 1));
+      if (!b.Pole) AddTriangle(At(a, j, columns_), At(b, j, columns_), At(b, j + 1, columns_));
+      if (!a.Pole) AddTriangle(At(a, j, columns_), At(b, j + 1, columns_), At(a, j + 1, columns_));
     }
   }
 
   void AddCap(size_t i, bool first) {
     const Ring& ring = rings_[i];
-    if (ring.Pole) return;
+    if (ring.Pole) {
+      dropped_ = true;  // the centre laid out for it stays unused
+      return;
+    }
     // The fan runs against the band beside it, so every edge of the rim is used once each way.
     const double facing = (first ? -1.0 : 1.0) * (flipped_ ? -1.0 : 1.0);
-    const uint32_t normal = static_cast<uint32_t>(mesh_.Normals.size());
-    mesh_.Normals.push_back({0, facing, 0});
-    const MeshCorner centre{static_cast<uint32_t>(mesh_.Positions.size()), normal,
-                            static_cast<uint32_t>(mesh_.TexCoords.size())};
-    // The rim's own height, as its positions have it.
-    mesh_.Positions.push_back({0, mesh_.Positions[ring.FirstPosition].Y, 0});
+    // The centres were laid out last, the first end's before the last end's.
+    const uint32_t centreIndex = static_cast<uint32_t>(mesh_.Positions.size() - (first ? 2 : 1));
+    mesh_.Normals[centreIndex] = {0, facing, 0};
+    mesh_.Positions[centreIndex] = {0, ring.Height, 0};
+    const uint32_t centreTexCoord = static_cast<uint32_t>(mesh_.TexCoords.size() - (first ? 2 : 1));
     // The centre is not a texel; it takes the row's v and column 0's u, like a pole.
-    mesh_.TexCoords.push_back({0.5 / columns_, RowV(i)});
+    mesh_.TexCoords[centreTexCoord] = {0.5 / columns_, RowV(i)};
+    const MeshCorner centre{centreIndex, centreIndex, centreTexCoord};
     for (uint32_t j = 0; j < columns_; ++j) {
-      MeshCorner here = ring.At(j);
-      MeshCorner next = ring.At(j + 1);
-      here.Normal = normal;
-      next.Normal = normal;
+      MeshCorner here = At(ring, j, columns_);
+      MeshCorner next = At(ring, j + 1, columns_);
+      here.Normal = centreIndex;
+      next.Normal = centreIndex;
       if (first)
         AddTriangle(centre, here, next);
       else
@@ -194,6 +250,7 @@ class Builder {
   bool dropped_ = false;  // something may be left unused
   Mesh mesh_;
   std::vector<Ring> rings_;
+  MeshTriangle* next_ = nullptr;
 };
 
 }  // namespace

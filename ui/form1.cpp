@@ -56,7 +56,7 @@ QString ItemText(ProfilePoint point) { return QString::number(point.X) + QLatin1
 }  // namespace
 
 Form1::Form1(Module1& module, QWidget* parent)
-    : QWidget(parent), module_(module), history_(SnapshotOf(module.Profile)) {
+    : QWidget(parent), module_(module), editor_(std::make_unique<ProfileEditor>(*this, module.Profile)) {
   InitResources();
   ShowWarning = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
@@ -64,13 +64,11 @@ Form1::Form1(Module1& module, QWidget* parent)
   };
   EndProgram = [] { QCoreApplication::exit(0); };
   AskExportTarget = [this] { return ChooseExportTarget(this); };
-  ChooseFileToOpen = [this](const QString& directory) { return AskFileToOpen(this, directory); };
-  ChooseProfileSavePath = [this](const QString& suggested) { return AskProfileSavePath(this, suggested); };
   CreateControls();
   ConnectEvents();
   Form_Load();
   InstallShortcuts(*this);
-  AcceptDroppedFiles(this, [this](const QString& path) { OpenFile(path); });
+  AcceptDroppedFiles(this, [this](const QString& path) { editor_->OpenFile(path); });
   ShadedPreview = new ShadedPreviewLink(*this, module_.Profile);
   Reference = new ReferencePictureLink(*this);
 }
@@ -78,6 +76,7 @@ Form1::Form1(Module1& module, QWidget* parent)
 void Form1::ConnectEvents() {
   connect(Picture2, &Canvas::MouseDown, this, &Form1::Picture2_Press);
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::List1_Click);
+  connect(List1, &QListWidget::itemDoubleClicked, editor_.get(), &ProfileEditor::TypeSelectedCoordinates);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -206,7 +205,7 @@ void Form1::Run(const std::function<void()>& body) {
   } catch (const std::exception& error) {
     ShowWarning(windowTitle(), QString::fromLocal8Bit(error.what()));
   }
-  RecordEdit();
+  editor_->RecordEdit();
 }
 
 ProfilePoint Form1::PressedPoint(QPointF position) const {
@@ -222,7 +221,9 @@ void Form1::Picture2_Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
   const bool insert = shift.testFlag(Qt::ShiftModifier);
   const bool onAxis = shift.testFlag(Qt::ControlModifier);
   if (insert) {
-    InsertAtPress(position, onAxis);
+    ProfilePoint pressed = PressedPoint(position);
+    if (onAxis) pressed.X = 0;
+    editor_->InsertAtPress(pressed);
   } else {
     Picture2_MouseDown(button, shift, onAxis ? QPointF(0, position.y()) : position);
   }

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-#include "ui/document.h"
 #include "ui/export_dialog.h"
-#include "ui/history.h"
 #include "ui/module1.h"
+#include "ui/profile_editor.h"
 
 class QFrame;
 class QGroupBox;
@@ -40,25 +40,13 @@ class Form1 : public QWidget {
   std::function<void()> EndProgram;
   // Where Export (Ctrl+E) writes to; tests replace the file dialog.
   ExportPrompt AskExportTarget;
-  // How the user picks a file to open or a path to save the profile to; empty when cancelled. Tests replace them.
-  std::function<QString(const QString& directory)> ChooseFileToOpen;
-  std::function<QString(const QString& suggestedPath)> ChooseProfileSavePath;
 
-  // Commands reached by keys, modifier clicks, drops and the command line (form1_commands.cpp).
-  // Each changes the profile as one undoable step, or refuses with a message and changes nothing.
-  void Undo();
-  void Redo();
-  // A profile document or a texture image replaces the profile, with nothing selected; the about panel goes.
-  bool OpenFile(const QString& path);
-  void OpenWithDialog();
-  void SaveProfileWithDialog();
-  void SaveTextureIfEnabled();
-  void ResampleToValidSize();
-  void ClearSelection();
-  void DeleteSelectedPoint();
-  void MoveSelectedPoint(bool up);
-  const Document& CurrentDocument() const { return document_; }
-  const History& EditHistory() const { return history_; }
+  // The commands reached by keys, modifier clicks, drops and the command line, the history and the document.
+  ProfileEditor& Editor() { return *editor_; }
+  const ProfileEditor& Editor() const { return *editor_; }
+
+  // Runs a handler body; an error from the core is shown and the editor goes on. The edit is then recorded.
+  void Run(const std::function<void()>& body);
 
   // F3's shaded preview window, which follows every redraw while it is open.
   ShadedPreviewLink* ShadedPreview = nullptr;
@@ -130,19 +118,13 @@ class Form1 : public QWidget {
   void EnableSelectionControls(bool enabled);
   void MoveSelected(bool up);
   void ClearListHighlight();
-  // Runs a handler body; an error from the core is shown and the editor goes on.
-  void Run(const std::function<void()>& body);
 
-  // form1_commands.cpp
-  void InsertAtPress(QPointF position, bool onAxis);
-  // Shows a profile that replaced the whole one: nothing selected, everything redrawn.
-  void ShowReplacedProfile(const ProfileSnapshot& profile);
-  // After every handler: a changed profile becomes an undo step, and the title follows the document.
-  void RecordEdit();
+  // The editor's commands reuse the handlers and the drawing steps above, as the keys act like the buttons.
+  friend class ProfileEditor;
 
   Module1& module_;
-  History history_;
-  Document document_;
+  // Goes before the controls do, so a grab that the window's closing cancels finds nothing to redraw.
+  std::unique_ptr<ProfileEditor> editor_;
 };
 
 }  // namespace korvel

@@ -37,6 +37,18 @@ bool History::Record(const ProfileSnapshot& profile) {
   return true;
 }
 
+bool History::Amend(const ProfileSnapshot& profile) {
+  if (!CanUndo()) return Record(profile);
+  states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
+  if (SameProfile(profile, states_[current_ - 1])) {
+    states_.pop_back();
+    --current_;
+    return false;
+  }
+  states_.back() = profile;
+  return true;
+}
+
 std::optional<ProfileSnapshot> History::Undo() {
   if (!CanUndo()) return std::nullopt;
   return states_[--current_];

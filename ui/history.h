@@ -33,6 +33,9 @@ class History {
   // Adds the profile as a new step when it differs from the current one, dropping every redo step;
   // past the limit the oldest step goes. Returns whether a step was added.
   bool Record(const ProfileSnapshot& profile);
+  // Folds the profile into the current step instead, for edits that continue the last one (consecutive
+  // nudges); a step brought back to the state before it goes. Returns whether the current step is one.
+  bool Amend(const ProfileSnapshot& profile);
   // The state to show, or nothing when there is no step to go back or forward to.
   std::optional<ProfileSnapshot> Undo();
   std::optional<ProfileSnapshot> Redo();

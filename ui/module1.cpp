@@ -67,7 +67,7 @@ int Main(int argc, char** argv, const QString& documentPath) {
     const std::unique_ptr<Form1> form = StartUp(module);
     if (!documentPath.isEmpty()) {
       form->Frame2->hide();
-      form->OpenFile(documentPath);
+      form->Editor().OpenFile(documentPath);
     }
     return QApplication::exec();
   });

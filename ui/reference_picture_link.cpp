@@ -48,7 +48,7 @@ void ReferencePictureLink::ToggleShown() {
 bool ReferencePictureLink::PickFile() {
   QString directory = QFileInfo(state_.Path).absolutePath();
   if (state_.Path.isEmpty() || !QFileInfo(directory).isDir())
-    directory = form_.CurrentDocument().HasFile() ? QFileInfo(form_.CurrentDocument().Path()).absolutePath() : QDir::currentPath();
+    directory = form_.Editor().CurrentDocument().HasFile() ? QFileInfo(form_.Editor().CurrentDocument().Path()).absolutePath() : QDir::currentPath();
   const QString path = ChoosePicture(directory);
   return !path.isEmpty() && Load(path);
 }

@@ -8,6 +8,7 @@
 
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/profile_editor.h"
 #include "ui/reference_picture_link.h"
 #include "ui/shortcut_window.h"
 
@@ -23,37 +24,72 @@ ShortcutEntry Keys(QList<QKeySequence> keys, const char* description, std::funct
   return {std::move(keys), QString(), QString::fromLatin1(description), std::move(command), onlyWhileEditorShown};
 }
 
+// Ctrl+arrow moves the selected point a pixel, Ctrl+Shift+arrow 8; held down, they repeat.
+ShortcutEntry Nudge(Qt::Key arrow, int step, int dx, int dy) {
+  const QKeyCombination keys = step == 1 ? Qt::CTRL | arrow : Qt::CTRL | Qt::SHIFT | arrow;
+  ShortcutEntry entry = Keys({keys}, "", [=](Form1& form) { form.Editor().NudgeSelected(dx * step, dy * step); });
+  entry.Description = QStringLiteral("Nudge the selected point %1 %2 %3, stopping at the edges; nudges of one point "
+                                     "in a row are one undo step.")
+                          .arg(step)
+                          .arg(step == 1 ? QStringLiteral("pixel") : QStringLiteral("pixels"))
+                          .arg(QKeySequence(arrow).toString(QKeySequence::PortableText).toLower());
+  entry.Repeats = true;
+  return entry;
+}
+
 std::vector<ShortcutEntry> MakeList() {
   constexpr bool kAlways = false;
   return {
       Click("Click", "Add a point at the end of the profile (any mouse button)."),
       Click("Shift+click", "Insert a point after the selected one and select it."),
       Click("Ctrl+click", "Add a point on the axis (X = 0)."),
-      Keys({Qt::CTRL | Qt::Key_Z}, "Undo the last edit.", [](Form1& form) { form.Undo(); }),
+      Keys({Qt::CTRL | Qt::Key_Z}, "Undo the last edit.", [](Form1& form) { form.Editor().Undo(); }),
       Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}, "Redo the edit last undone.",
-           [](Form1& form) { form.Redo(); }),
+           [](Form1& form) { form.Editor().Redo(); }),
       // Opening and saving a document also work from the about panel; an opened file hides it.
-      Keys({Qt::CTRL | Qt::Key_O}, "Open a profile or a texture image.", [](Form1& form) { form.OpenWithDialog(); },
+      Keys({Qt::CTRL | Qt::Key_O}, "Open a profile or a texture image.", [](Form1& form) { form.Editor().OpenWithDialog(); },
            kAlways),
       Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}, "Save the profile under a name you choose.",
-           [](Form1& form) { form.SaveProfileWithDialog(); }, kAlways),
+           [](Form1& form) { form.Editor().SaveProfileWithDialog(); }, kAlways),
       Keys({Qt::CTRL | Qt::Key_S}, "Save the texture, as the Save Texture button does.",
-           [](Form1& form) { form.SaveTextureIfEnabled(); }),
+           [](Form1& form) { form.Editor().SaveTextureIfEnabled(); }),
       Keys({Qt::CTRL | Qt::Key_E}, "Export the texture or a mesh in another format."),
       Keys({Qt::CTRL | Qt::Key_R},
            "Resample the profile to the next point count a texture can hold (2, 4, 8, 16, 32 or 64).",
-           [](Form1& form) { form.ResampleToValidSize(); }),
+           [](Form1& form) { form.Editor().ResampleToValidSize(); }),
       Keys({Qt::Key_Delete, Qt::Key_Backspace}, "Delete the selected point.",
-           [](Form1& form) { form.DeleteSelectedPoint(); }),
+           [](Form1& form) { form.Editor().DeleteSelectedPoint(); }),
       Keys({Qt::ALT | Qt::Key_Up}, "Move the selected point up the list.",
-           [](Form1& form) { form.MoveSelectedPoint(true); }),
+           [](Form1& form) { form.Editor().MoveSelectedPoint(true); }),
       Keys({Qt::ALT | Qt::Key_Down}, "Move the selected point down the list.",
-           [](Form1& form) { form.MoveSelectedPoint(false); }),
-      Keys({Qt::Key_Escape}, "Clear the selection.", [](Form1& form) { form.ClearSelection(); }),
+           [](Form1& form) { form.Editor().MoveSelectedPoint(false); }),
+      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+           "Smooth the profile: a smooth curve through its points, sampled evenly along it to the next count a "
+           "texture can hold that is at least twice the points less one (at most 64), both ends kept.",
+           [](Form1& form) { form.Editor().SmoothProfile(); }),
+      Keys({Qt::Key_Escape}, "Clear the selection.", [](Form1& form) { form.Editor().ClearSelection(); }),
+      Keys({Qt::Key_G},
+           "Grab the selected point, or with none the one nearest the pointer (within 8 pixels): it follows the "
+           "pointer until a left click or Enter places it (one undo step); Esc, a right click or leaving the "
+           "window puts it back.",
+           [](Form1& form) { form.Editor().StartGrab(); }),
+      Click("X, Y (while grabbing)", "Keep the grabbed point on one axis; the same key again frees it."),
+      Click("Arrows, Shift+arrows (while grabbing)", "Move the grabbed point by 1 or 8 pixels."),
+      Nudge(Qt::Key_Left, 1, -1, 0),
+      Nudge(Qt::Key_Right, 1, 1, 0),
+      Nudge(Qt::Key_Up, 1, 0, -1),
+      Nudge(Qt::Key_Down, 1, 0, 1),
+      Nudge(Qt::Key_Left, 8, -1, 0),
+      Nudge(Qt::Key_Right, 8, 1, 0),
+      Nudge(Qt::Key_Up, 8, 0, -1),
+      Nudge(Qt::Key_Down, 8, 0, 1),
+      Keys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2},
+           "Type the selected point's coordinates; Enter applies them as one undo step, Esc cancels.",
+           [](Form1& form) { form.Editor().TypeSelectedCoordinates(); }),
+      Click("Double-click a list row", "Type that point's coordinates."),
       Keys({Qt::Key_F3}, "Open or close the shaded preview window."),
       Keys({Qt::CTRL | Qt::Key_B},
-           "Pick a reference picture to trace (PNG, JPEG or BMP) and set its scale and offset; it shows dimmed "
-           "under the profile, its middle on the axis, and is never part of the texture or any output.",
+           "Pick a picture to trace (PNG, JPEG or BMP), shown dimmed under the profile, and set its scale and offset.",
            [](Form1& form) { form.Reference->ChooseAndAdjust(); }),
       Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}, "Hide or show the reference picture.",
            [](Form1& form) { form.Reference->ToggleShown(); }),
@@ -66,8 +102,8 @@ QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::P
 void AddShortcut(Form1& form, const ShortcutEntry& entry, const QKeySequence& keys) {
   auto* shortcut = new QShortcut(keys, &form);
   shortcut->setContext(Qt::WindowShortcut);
-  // A key held down would otherwise fire many edits; each press is one.
-  shortcut->setAutoRepeat(false);
+  // A key held down would otherwise fire many edits; each press is one, unless the key is meant to repeat.
+  shortcut->setAutoRepeat(entry.Repeats);
   QObject::connect(shortcut, &QShortcut::activated, &form, [&form, &entry] {
     if (!entry.OnlyWhileEditorShown || !form.Frame2->isVisible()) entry.Command(form);
   });
@@ -103,7 +139,8 @@ void InstallShortcuts(Form1& form) {
                                              "Esc: clear the selection, Ctrl+R: resample to 2, 4, 8, ... points\n"
                                              "Ctrl+O: open a profile or texture, Ctrl+Shift+S: save the profile\n"
                                              "Ctrl+B: a reference picture to trace, Ctrl+Shift+B: hide or show it\n"
-                                             "F1: every key and click"));
+                                             "G: grab a point, Ctrl+arrows: nudge it, Enter or F2: type its coordinates\n"
+                                             "Ctrl+Shift+R: smooth the profile, F1: every key and click"));
   AddToToolTip(form.Command1, QStringLiteral("Alt+Up"));
   AddToToolTip(form.Command2, QStringLiteral("Alt+Down"));
   AddToToolTip(form.Command3, QStringLiteral("Delete or Backspace"));

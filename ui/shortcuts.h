@@ -23,6 +23,8 @@ struct ShortcutEntry {
   std::function<void(Form1&)> Command;
   // Editing keys act on what the user sees, so they rest while the about panel covers the editor.
   bool OnlyWhileEditorShown = true;
+  // Held down, the key repeats its command (nudges); other keys fire once per press.
+  bool Repeats = false;
 };
 
 // Every entry, in the order the F1 window and the manual list them.

@@ -9,6 +9,8 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -118,16 +120,39 @@ TEST_F(MeshFilesTest, AnIndependentReaderSeesTheMeshOfTheMap) {
   }
 }
 
-TEST_F(MeshFilesTest, GlbCarriesThePositionMapAsPng) {
+// The glb carries the 8-bit map as PNG, but glTF reads a base colour texture as sRGB and the map is
+// linear data, so nothing may bind it as one: it is the image of its documented name.
+TEST_F(MeshFilesTest, GlbCarriesThePositionMapUnboundUnderItsName) {
   ASSERT_TRUE(WriteGlbFile(kVase, {}, Path("vase.glb")).Ok);
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(QFile::encodeName(Path("vase.glb")).toStdString(), 0);
   ASSERT_NE(scene, nullptr) << importer.GetErrorString();
-  ASSERT_EQ(scene->mNumTextures, 1u);
-  const aiTexture& texture = *scene->mTextures[0];
-  ASSERT_EQ(texture.mHeight, 0u) << "embedded compressed";
-  EXPECT_TRUE(texture.CheckFormat("png"));
-  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(texture.pcData), static_cast<int>(texture.mWidth), "PNG");
+  for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
+    for (const aiTextureType type : {aiTextureType_DIFFUSE, aiTextureType_BASE_COLOR, aiTextureType_EMISSIVE}) {
+      EXPECT_EQ(scene->mMaterials[m]->GetTextureCount(type), 0u) << "material " << m << ", texture type " << type;
+    }
+  }
+
+  // The JSON chunk of the binary file: a 12-byte header, then the chunk's length and type.
+  QFile file(Path("vase.glb"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_GT(bytes.size(), 20);
+  uint32_t jsonLength = 0;
+  std::memcpy(&jsonLength, bytes.constData() + 12, sizeof jsonLength);
+  const nlohmann::json gltf = nlohmann::json::parse(bytes.mid(20, jsonLength).toStdString());
+  ASSERT_EQ(gltf["images"].size(), 1u);
+  EXPECT_EQ(gltf["images"][0]["name"], "position map");
+  EXPECT_EQ(gltf["images"][0]["mimeType"], "image/png");
+  EXPECT_FALSE(gltf.contains("textures") && !gltf["textures"].empty()) << gltf["textures"].dump();
+  for (const auto& material : gltf["materials"]) EXPECT_EQ(material.dump().find("Texture"), std::string::npos) << material.dump();
+
+  // The binary chunk follows the JSON chunk (padded to 4 bytes) and its own 8-byte chunk header.
+  const nlohmann::json& view = gltf["bufferViews"][gltf["images"][0]["bufferView"].get<size_t>()];
+  const qsizetype binary = 20 + static_cast<qsizetype>(jsonLength) + 8;
+  const QByteArray png = bytes.mid(binary + view.value("byteOffset", qsizetype{0}), view["byteLength"].get<qsizetype>());
+  const QImage image = QImage::fromData(png, "PNG");
+  ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), TextureImage(PositionMap(kVase)));
 }
 

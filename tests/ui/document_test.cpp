@@ -56,7 +56,7 @@ class DocumentTest : public QObject {
     editor.AddPoints({{10, 20}, {127, 255}, {0, 1}});
     QCOMPARE(form.windowTitle(), kTitle);  // no document, no mark
     QString suggested;
-    form.ChooseProfileSavePath = [&](const QString& path) {
+    form.Editor().ChooseProfileSavePath = [&](const QString& path) {
       suggested = path;
       return dir.filePath(QStringLiteral("vase.korvel"));
     };
@@ -70,12 +70,12 @@ class DocumentTest : public QObject {
 
     editor.Press(5, 5);
     QCOMPARE(form.windowTitle(), kTitle + QStringLiteral(" - vase.korvel*"));
-    form.Undo();
+    form.Editor().Undo();
     QCOMPARE(form.windowTitle(), kTitle + QStringLiteral(" - vase.korvel"));
 
     // The next save proposes the document's own name.
     editor.Press(6, 6);
-    form.SaveProfileWithDialog();
+    form.Editor().SaveProfileWithDialog();
     QCOMPARE(suggested, dir.filePath(QStringLiteral("vase.korvel")));
     QCOMPARE(form.windowTitle(), kTitle + QStringLiteral(" - vase.korvel"));
   }
@@ -86,21 +86,21 @@ class DocumentTest : public QObject {
     korvel::Form1& form = *editor.form;
     int asked = 0;
     QString answer;
-    form.ChooseProfileSavePath = [&](const QString&) {
+    form.Editor().ChooseProfileSavePath = [&](const QString&) {
       ++asked;
       return answer;
     };
-    form.SaveProfileWithDialog();
+    form.Editor().SaveProfileWithDialog();
     QCOMPARE(asked, 0);
     QCOMPARE(editor.warnings.size(), 1);
 
     editor.AddPoints({{10, 20}});
-    form.SaveProfileWithDialog();  // cancelled
+    form.Editor().SaveProfileWithDialog();  // cancelled
     QCOMPARE(editor.warnings.size(), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 
     answer = dir.filePath(QStringLiteral("missing/vase.korvel"));
-    form.SaveProfileWithDialog();
+    form.Editor().SaveProfileWithDialog();
     QCOMPARE(editor.warnings.size(), 2);
     QVERIFY2(editor.warnings.last().startsWith(QStringLiteral("Cannot save ") + answer), qPrintable(editor.warnings.last()));
     QCOMPARE(editor.Points(), (Profile{{10, 20}}));
@@ -115,7 +115,7 @@ class DocumentTest : public QObject {
     korvel::Form1& form = *editor.form;
     QVERIFY(form.Frame2->isVisible());
     QString offered;
-    form.ChooseFileToOpen = [&](const QString& directory) {
+    form.Editor().ChooseFileToOpen = [&](const QString& directory) {
       offered = directory;
       return path;
     };
@@ -128,7 +128,7 @@ class DocumentTest : public QObject {
 
     editor.AddPoints({{1, 1}, {2, 2}});
     editor.Choose(0);
-    QVERIFY(form.OpenFile(path));
+    QVERIFY(form.Editor().OpenFile(path));
     QCOMPARE(editor.Points(), (Profile{{3, 4}, {50, 60}, {70, 80}}));
     QCOMPARE(editor.Store().SelectedPoint, int16_t(0));
     QVERIFY(editor.SelectionControlsDisabled());
@@ -137,7 +137,7 @@ class DocumentTest : public QObject {
     QCOMPARE(form.Label1->text(), QStringLiteral("3"));
     QString why;
     QVERIFY2(korvel::test::TextureCanvasMatchesCore(editor, &why), qPrintable(why));
-    form.Undo();
+    form.Editor().Undo();
     QCOMPARE(editor.Points(), (Profile{{3, 4}, {50, 60}, {70, 80}, {1, 1}, {2, 2}}));
     QCOMPARE(form.windowTitle(), kTitle + QStringLiteral(" - cup.korvel*"));
   }
@@ -178,8 +178,8 @@ class DocumentTest : public QObject {
     editor.AddPoints({{10, 20}, {30, 40}, {50, 60}});
     editor.Choose(1);
     const auto slotsBefore = editor.Store().Points;
-    const size_t steps = form.EditHistory().UndoSteps();
-    QVERIFY(!form.OpenFile(path));
+    const size_t steps = form.Editor().EditHistory().UndoSteps();
+    QVERIFY(!form.Editor().OpenFile(path));
     QCOMPARE(editor.warnings.size(), 1);
     QVERIFY2(editor.warnings.first().contains(QStringLiteral("bad.korvel")), qPrintable(editor.warnings.first()));
     if (!mentions.isEmpty())
@@ -188,7 +188,7 @@ class DocumentTest : public QObject {
     QCOMPARE(editor.Store().PointCount, int16_t(3));
     QCOMPARE(editor.Store().SelectedPoint, int16_t(2));
     QVERIFY(editor.SelectionControlsEnabled());
-    QCOMPARE(form.EditHistory().UndoSteps(), steps);
+    QCOMPARE(form.Editor().EditHistory().UndoSteps(), steps);
     QCOMPARE(form.windowTitle(), kTitle);
   }
 
@@ -210,14 +210,14 @@ class DocumentTest : public QObject {
     QTest::mouseClick(form.Command6, Qt::LeftButton);
     editor.AddPoints({{1, 1}});
     editor.Choose(0);
-    form.ChooseFileToOpen = [&](const QString&) { return dir.filePath(saved.first()); };
+    form.Editor().ChooseFileToOpen = [&](const QString&) { return dir.filePath(saved.first()); };
     editor.Key(form.List1, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(editor.warnings, QStringList());
     QCOMPARE(editor.Points(), resampled);
     QCOMPARE(editor.Store().SelectedPoint, int16_t(0));
     QVERIFY(editor.SelectionControlsDisabled());
     QCOMPARE(form.windowTitle(), kTitle + QStringLiteral(" - ") + saved.first());
-    form.Undo();
+    form.Editor().Undo();
     QCOMPARE(editor.Points(), (Profile{{1, 1}}));
   }
 
@@ -231,7 +231,7 @@ class DocumentTest : public QObject {
     QVERIFY(photo.save(path, "PNG"));
     Editor editor;
     editor.AddPoints({{10, 20}, {30, 40}});
-    QVERIFY(!editor.form->OpenFile(path));
+    QVERIFY(!editor.form->Editor().OpenFile(path));
     QCOMPARE(editor.warnings.size(), 1);
     QVERIFY2(editor.warnings.first().contains(QStringLiteral("photo.png")), qPrintable(editor.warnings.first()));
     QCOMPARE(editor.Points(), (Profile{{10, 20}, {30, 40}}));
@@ -240,7 +240,7 @@ class DocumentTest : public QObject {
   void MissingFileIsReportedByName() {
     Editor editor;
     editor.AddPoints({{10, 20}});
-    QVERIFY(!editor.form->OpenFile(QStringLiteral("/nonexistent/dir/none.korvel")));
+    QVERIFY(!editor.form->Editor().OpenFile(QStringLiteral("/nonexistent/dir/none.korvel")));
     QCOMPARE(editor.warnings.size(), 1);
     QVERIFY2(editor.warnings.first().contains(QStringLiteral("none.korvel")), qPrintable(editor.warnings.first()));
     QCOMPARE(editor.Points(), (Profile{{10, 20}}));

@@ -51,6 +51,20 @@ class HistoryTest : public QObject {
     QVERIFY(history.Redo().has_value());
   }
 
+  // Amending folds a profile into the current step; brought back to the step before it, the step goes.
+  void AmendFoldsIntoTheCurrentStep() {
+    History history(Profile({{1, 1}}));
+    QVERIFY(history.Record(Profile({{2, 2}})));
+    QVERIFY(history.Amend(Profile({{3, 3}})));
+    QCOMPARE(history.UndoSteps(), size_t(1));
+    QCOMPARE(history.Current().Points[0].X, int16_t(3));
+    QVERIFY(!history.Amend(Profile({{1, 1}})));
+    QCOMPARE(history.UndoSteps(), size_t(0));
+    QVERIFY(!history.CanRedo());
+    QVERIFY(history.Amend(Profile({{4, 4}})));  // with nothing to fold into, a new step
+    QCOMPARE(history.UndoSteps(), size_t(1));
+  }
+
   // Restoring puts back every slot the snapshot holds and the count, and clears the selection.
   void RestoreIsExact() {
     korvel::ProfileStore store;

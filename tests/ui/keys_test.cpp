@@ -105,7 +105,7 @@ class KeysTest : public QObject {
                                          std::pair{Qt::Key_Up, Qt::AltModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}})
       editor.Key(editor.form->Picture2, key, modifiers);
     QCOMPARE(editor.Points(), kFour);
-    QCOMPARE(editor.form->EditHistory().UndoSteps(), size_t(4));
+    QCOMPARE(editor.form->Editor().EditHistory().UndoSteps(), size_t(4));
   }
 
   // The list's and the bars' own arrow keys still move the choice and the point.
@@ -123,7 +123,7 @@ class KeysTest : public QObject {
     QVERIFY(moved.X != 50 && moved.Y != 60);
     QCOMPARE(editor.Points()[2], moved);
     QVERIFY(CircleOn(editor, moved));
-    QCOMPARE(editor.form->EditHistory().UndoSteps(), size_t(6));
+    QCOMPARE(editor.form->Editor().EditHistory().UndoSteps(), size_t(6));
   }
 
   void CtrlSSavesOnlyWhatSaveTextureCouldSave() {

@@ -118,7 +118,7 @@ class ReferencePictureTest : public QObject {
     QCOMPARE(traced.form->Picture2->Image(), plain.form->Picture2->Image());
     QCOMPARE(traced.form->Picture1->Image(), plain.form->Picture1->Image());
     QCOMPARE(traced.form->Picture3->Image(), plain.form->Picture3->Image());
-    QCOMPARE(traced.form->EditHistory().UndoSteps(), plain.form->EditHistory().UndoSteps());
+    QCOMPARE(traced.form->Editor().EditHistory().UndoSteps(), plain.form->Editor().EditHistory().UndoSteps());
     QTemporaryDir plainDir;
     QTemporaryDir tracedDir;
     const QByteArray plainBytes = SaveTexture(plain, plainDir);
@@ -310,8 +310,8 @@ class ReferencePictureTest : public QObject {
       Draw(editor);
       QVERIFY(editor.form->Reference->Load(picture));
       editor.form->Reference->SetPlacement({1.5, -12.25, 7.0});
-      editor.form->ChooseProfileSavePath = [&](const QString&) { return document; };
-      editor.form->SaveProfileWithDialog();
+      editor.form->Editor().ChooseProfileSavePath = [&](const QString&) { return document; };
+      editor.form->Editor().SaveProfileWithDialog();
       QCOMPARE(editor.warnings, QStringList());
       QFile file(document);
       QVERIFY(file.open(QIODevice::ReadOnly));
@@ -323,7 +323,7 @@ class ReferencePictureTest : public QObject {
     Editor reopened;
     QStringList notes;
     reopened.form->Reference->ShowNote = [&](const QString& note) { notes << note; };
-    QVERIFY(reopened.form->OpenFile(document));
+    QVERIFY(reopened.form->Editor().OpenFile(document));
     QCOMPARE(notes, QStringList());
     QCOMPARE(reopened.form->Reference->Path(), picture);
     QCOMPARE(reopened.form->Reference->Placement(), (ReferencePlacement{1.5, -12.25, 7.0}));
@@ -335,7 +335,7 @@ class ReferencePictureTest : public QObject {
     QVERIFY(QFile::rename(picture, picture + QStringLiteral(".moved")));
     Editor missing;
     missing.form->Reference->ShowNote = [&](const QString& note) { notes << note; };
-    QVERIFY(missing.form->OpenFile(document));
+    QVERIFY(missing.form->Editor().OpenFile(document));
     QCOMPARE(missing.warnings, QStringList());
     QCOMPARE(notes.size(), 1);
     QVERIFY2(notes.first().contains(QStringLiteral("tall vase.jpg")) && notes.first().contains(QStringLiteral("not found")),
@@ -344,15 +344,15 @@ class ReferencePictureTest : public QObject {
     QVERIFY(!missing.form->Reference->HasPicture());
     QCOMPARE(missing.form->Picture2->ShownImage(), missing.form->Picture2->Image());
     const QString copy = files.filePath(QStringLiteral("copy.korvel"));
-    missing.form->ChooseProfileSavePath = [&](const QString&) { return copy; };
-    missing.form->SaveProfileWithDialog();
+    missing.form->Editor().ChooseProfileSavePath = [&](const QString&) { return copy; };
+    missing.form->Editor().SaveProfileWithDialog();
     QFile saved(copy);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), text);
 
     // A document without the line takes the picture away.
     const QString plain = WriteFile(files, QStringLiteral("plain.korvel"), "# KORVEL profile 1\n1 2\n3 4\n");
-    QVERIFY(reopened.form->OpenFile(plain));
+    QVERIFY(reopened.form->Editor().OpenFile(plain));
     QVERIFY(!reopened.form->Reference->HasPicture());
     QVERIFY(reopened.form->Reference->Path().isEmpty());
   }

@@ -58,11 +58,11 @@ class UndoTest : public QObject {
     const auto expectStep = [&](const char* action) {
       QVERIFY2(editor.Points() != states.back(), action);
       states.push_back(editor.Points());
-      QCOMPARE(form.EditHistory().UndoSteps(), states.size() - 1);
+      QCOMPARE(form.Editor().EditHistory().UndoSteps(), states.size() - 1);
     };
     const auto expectNoStep = [&](const char* action) {
       QVERIFY2(editor.Points() == states.back(), action);
-      QCOMPARE(form.EditHistory().UndoSteps(), states.size() - 1);
+      QCOMPARE(form.Editor().EditHistory().UndoSteps(), states.size() - 1);
     };
 
     editor.AddPoints({{10, 20}});
@@ -96,18 +96,18 @@ class UndoTest : public QObject {
     expectNoStep("Delete All on an empty profile");
 
     for (size_t i = states.size() - 1; i > 0; --i) {
-      form.Undo();
+      form.Editor().Undo();
       QCOMPARE(editor.Points(), states[i - 1]);
       VERIFY_VIEWS(editor);
     }
-    form.Undo();
+    form.Editor().Undo();
     QCOMPARE(editor.Points(), states.front());
     for (size_t i = 1; i < states.size(); ++i) {
-      form.Redo();
+      form.Editor().Redo();
       QCOMPARE(editor.Points(), states[i]);
       VERIFY_VIEWS(editor);
     }
-    form.Redo();
+    form.Editor().Redo();
     QCOMPARE(editor.Points(), states.back());
     QCOMPARE(editor.warnings, QStringList());
   }
@@ -115,12 +115,12 @@ class UndoTest : public QObject {
   void RefusedSixtyFifthPointAddsNoStep() {
     Editor editor;
     for (int i = 0; i < 64; ++i) editor.Press(i, 255 - i);
-    const size_t steps = editor.form->EditHistory().UndoSteps();
+    const size_t steps = editor.form->Editor().EditHistory().UndoSteps();
     editor.Press(100, 100);
     editor.Press(100, 100, Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(editor.beeps, 2);
-    QCOMPARE(editor.form->EditHistory().UndoSteps(), steps);
-    editor.form->Undo();
+    QCOMPARE(editor.form->Editor().EditHistory().UndoSteps(), steps);
+    editor.form->Editor().Undo();
     QCOMPARE(editor.Store().PointCount, int16_t(63));
   }
 
@@ -135,10 +135,10 @@ class UndoTest : public QObject {
     editor.Press(90, 100);  // added while selected
     editor.Choose(2);
     QVERIFY(editor.SelectionControlsEnabled());
-    form.Undo();
+    form.Editor().Undo();
     QCOMPARE(editor.Points(), (Profile{{10, 20}, {30, 40}, {50, 60}, {70, 80}}));
     VERIFY_VIEWS(editor);
-    form.Undo();
+    form.Editor().Undo();
     QCOMPARE(editor.Points(), (Profile{{10, 20}, {30, 40}, {50, 60}}));
     VERIFY_VIEWS(editor);
     QCOMPARE(form.Label1->text(), QStringLiteral("3"));
@@ -148,14 +148,14 @@ class UndoTest : public QObject {
   void NewEditAfterUndoDropsTheRedoSteps() {
     Editor editor;
     editor.AddPoints({{10, 20}, {30, 40}, {50, 60}});
-    editor.form->Undo();
-    editor.form->Undo();
-    QVERIFY(editor.form->EditHistory().CanRedo());
+    editor.form->Editor().Undo();
+    editor.form->Editor().Undo();
+    QVERIFY(editor.form->Editor().EditHistory().CanRedo());
     editor.Press(5, 5);
-    QVERIFY(!editor.form->EditHistory().CanRedo());
-    editor.form->Redo();
+    QVERIFY(!editor.form->Editor().EditHistory().CanRedo());
+    editor.form->Editor().Redo();
     QCOMPARE(editor.Points(), (Profile{{10, 20}, {5, 5}}));
-    editor.form->Undo();
+    editor.form->Editor().Undo();
     QCOMPARE(editor.Points(), (Profile{{10, 20}}));
     VERIFY_VIEWS(editor);
   }
@@ -165,7 +165,7 @@ class UndoTest : public QObject {
     Editor editor;
     korvel::Form1& form = *editor.form;
     editor.Press(40, 10);
-    form.ResampleToValidSize();
+    form.Editor().ResampleToValidSize();
     QCOMPARE(editor.beeps, 1);
     const Profile five{{40, 10}, {60, 50}, {20, 90}, {90, 160}, {30, 250}};
     for (size_t i = 1; i < five.size(); ++i) editor.Press(five[i].X, five[i].Y);
@@ -177,11 +177,11 @@ class UndoTest : public QObject {
     QCOMPARE(resampled.back(), five.back());
     VERIFY_VIEWS(editor);
     QVERIFY(form.Command4->isEnabled());
-    const size_t steps = form.EditHistory().UndoSteps();
-    form.ResampleToValidSize();
+    const size_t steps = form.Editor().EditHistory().UndoSteps();
+    form.Editor().ResampleToValidSize();
     QCOMPARE(editor.Points(), resampled);
-    QCOMPARE(form.EditHistory().UndoSteps(), steps);
-    form.Undo();
+    QCOMPARE(form.Editor().EditHistory().UndoSteps(), steps);
+    form.Editor().Undo();
     QCOMPARE(editor.Points(), five);
     VERIFY_VIEWS(editor);
   }
@@ -190,7 +190,7 @@ class UndoTest : public QObject {
     Editor editor;
     editor.AddPoints({{10, 20}, {30, 40}});
     editor.Choose(1);
-    editor.form->Redo();
+    editor.form->Editor().Redo();
     QCOMPARE(editor.Store().SelectedPoint, int16_t(2));  // no step to go to: the selection stays too
     QVERIFY(editor.SelectionControlsEnabled());
   }

@@ -3,6 +3,7 @@
 // override the seed and the length; the seed is printed, and a failure prints the actions that led to it.
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,17 +16,20 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../ui/editor_fixture.h"
+#include "geometry/curve_sampling.h"
 #include "geometry/projection.h"
 #include "geometry/resample.h"
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"
 #include "ui/history.h"
+#include "ui/profile_editor.h"
 #include "ui/picture_box.h"
 
 using korvel::ProfilePoint;
@@ -81,13 +85,31 @@ struct Reference {
     drawn = true;
   }
 
-  // After an action: a changed profile is a new step, and the redo steps go.
-  void Record() {
+  // The point whose nudges make the last step, so the next nudge of it joins that step; 0 when none.
+  int nudged = 0;
+
+  // After an action: a changed profile is a new step, and the redo steps go. A nudge of the point nudged last
+  // joins that step instead, and a step nudged back to where it began goes. Any other action ends the run of
+  // nudges; one that reached no control at all (keepsNudgeRun) does not.
+  void Record(bool nudge, bool keepsNudgeRun) {
+    if (nudge && nudged != 0 && nudged == selected) {
+      history.erase(history.begin() + static_cast<std::ptrdiff_t>(current) + 1, history.end());
+      if (current > 0 && points == history[current - 1]) {
+        history.pop_back();
+        --current;
+        nudged = 0;
+      } else {
+        history.back() = points;
+      }
+      return;
+    }
+    if (!nudge && !keepsNudgeRun) nudged = 0;
     if (points == history[current]) return;
     history.erase(history.begin() + static_cast<std::ptrdiff_t>(current) + 1, history.end());
     history.push_back(points);
     if (history.size() > korvel::History::kDefaultLimit + 1) history.pop_front();
     current = history.size() - 1;
+    if (nudge) nudged = selected;
   }
 
   // Undo or redo to the neighbouring step, if there is one: that profile, nothing selected, redrawn.
@@ -126,10 +148,16 @@ class RandomSession {
   // One random action; returns what went wrong, or an empty text.
   QString Step(uint64_t step) {
     step_ = step;
+    nudge_ = false;
+    keepsNudgeRun_ = false;
     const QString fault = ref_.panelShown ? PanelAction() : EditorAction();
     QCoreApplication::processEvents();  // the event loop runs between two user actions
     if (!fault.isEmpty()) return fault;
-    ref_.Record();
+    ref_.Record(nudge_, keepsNudgeRun_);
+    if (!editor_.warnings.isEmpty() && editor_.warnings.size() == expectedWarnings_) {
+      editor_.warnings.clear();
+      expectedWarnings_ = 0;
+    }
     return Check();
   }
 
@@ -162,10 +190,10 @@ class RandomSession {
     if (editor_.beeps != ref_.beeps) return QStringLiteral("%1 beeps, expected %2").arg(editor_.beeps).arg(ref_.beeps);
     if (form_.Frame2->isVisible() != ref_.panelShown)
       return QStringLiteral("about panel %1").arg(ref_.panelShown ? "hidden" : "shown");
-    if (form_.EditHistory().UndoSteps() != ref_.current)
-      return QStringLiteral("%1 undo steps, expected %2").arg(form_.EditHistory().UndoSteps()).arg(ref_.current);
-    if (form_.EditHistory().CanRedo() != (ref_.current + 1 < ref_.history.size()))
-      return QStringLiteral("redo is %1").arg(form_.EditHistory().CanRedo() ? "possible" : "impossible");
+    if (form_.Editor().EditHistory().UndoSteps() != ref_.current)
+      return QStringLiteral("%1 undo steps, expected %2").arg(form_.Editor().EditHistory().UndoSteps()).arg(ref_.current);
+    if (form_.Editor().EditHistory().CanRedo() != (ref_.current + 1 < ref_.history.size()))
+      return QStringLiteral("redo is %1").arg(form_.Editor().EditHistory().CanRedo() ? "possible" : "impossible");
     for (const auto check : {&RandomSession::CheckList, &RandomSession::CheckControls, &RandomSession::CheckTexture,
                              &RandomSession::CheckProfileCanvas, &RandomSession::CheckPreview}) {
       const QString fault = (this->*check)();
@@ -262,6 +290,10 @@ class RandomSession {
         3,    // Alt+Up, Alt+Down
         1.5,  // Esc
         1,    // Ctrl+R
+        4,    // G: grab, move, confirm or cancel
+        5,    // Ctrl+arrows
+        2,    // Enter, F2, a double click on a row: typed coordinates
+        1,    // Ctrl+Shift+R
     };
     std::discrete_distribution<int> which(weights.begin(), weights.end());
     switch (which(random_)) {
@@ -284,6 +316,10 @@ class RandomSession {
       case 17: return MoveKey();
       case 18: return EscapeKey();
       case 19: return Resample();
+      case 20: return GrabAction();
+      case 21: return Nudge();
+      case 22: return TypedEntry();
+      case 23: return Smooth();
       default:
         Log(QStringLiteral("about"));
         ref_.panelShown = true;
@@ -341,7 +377,9 @@ class RandomSession {
     return Pick<std::pair<Qt::Key, Qt::KeyboardModifiers>>(
         {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier},
          {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Up, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier},
-         {Qt::Key_R, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier}});
+         {Qt::Key_R, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier}, {Qt::Key_G, Qt::NoModifier},
+         {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier},
+         {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_F2, Qt::NoModifier}});
   }
 
   QString KeyAction(const QString& name, Qt::Key key, Qt::KeyboardModifiers modifiers, bool changes) {
@@ -408,6 +446,213 @@ class RandomSession {
     return KeyAction(QStringLiteral("resample"), Qt::Key_R, Qt::ControlModifier, changes);
   }
 
+  // ---- moving the selected point: grab, nudge, typed coordinates
+
+  static int16_t Clamp(int value, int size) { return static_cast<int16_t>(std::clamp(value, 0, size - 1)); }
+
+  // The selected point, or with none the first of the nearest points within reach of the pointer; 0 for none.
+  int GrabbedPoint(QPoint pointer) const {
+    if (ref_.selected != 0) return ref_.selected;
+    int nearest = 0;
+    int best = korvel::ProfileEditor::kGrabReach * korvel::ProfileEditor::kGrabReach + 1;
+    for (size_t i = 0; i < ref_.points.size(); ++i) {
+      const int dx = ref_.points[i].X - pointer.x(), dy = ref_.points[i].Y - pointer.y();
+      if (dx * dx + dy * dy < best) {
+        best = dx * dx + dy * dy;
+        nearest = static_cast<int>(i) + 1;
+      }
+    }
+    return nearest;
+  }
+
+  // A pointer pixel: on the canvas mostly, beyond its edges sometimes, near a point often.
+  QPoint PointerPixel() {
+    if (!ref_.points.empty() && Chance(0.4)) {
+      const ProfilePoint p = ref_.points[static_cast<size_t>(Uniform(0, static_cast<int>(ref_.points.size()) - 1))];
+      return {p.X + Uniform(-9, 9), p.Y + Uniform(-9, 9)};
+    }
+    if (Chance(0.15)) return {Uniform(-60, kCanvasWidth + 60), Uniform(-60, kCanvasHeight + 60)};
+    return {Uniform(0, kCanvasWidth - 1), Uniform(0, kCanvasHeight - 1)};
+  }
+
+  // The pointer moved to a canvas pixel, as the window reports it to whichever control lies under it.
+  void MovePointer(QPoint pixel) {
+    QWidget* over = Pick<QWidget*>({form_.Picture2, form_.Picture2, form_.List1->viewport(), form_.Picture3, &form_});
+    const QPointF global = form_.Picture2->mapToGlobal(QPointF(pixel));
+    QMouseEvent move(QEvent::MouseMove, over->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(over, &move);
+  }
+
+  QString GrabAction() {
+    QPoint pointer = PointerPixel();
+    QCursor::setPos(form_.Picture2->mapToGlobal(pointer));
+    const int grabbed = GrabbedPoint(pointer);
+    Log(QStringLiteral("grab with the pointer at %1,%2").arg(pointer.x()).arg(pointer.y()));
+    if (grabbed == 0) return KeyAction(QStringLiteral("grab-nothing"), Qt::Key_G, Qt::NoModifier, false);
+    Chosen(grabbed - 1);
+    TypeKey(KeyFocus(), Qt::Key_G, Qt::NoModifier);
+    if (!editor_.form->Editor().Grab().Active()) return QStringLiteral("G started no grab");
+
+    // The grab's rule: the pointer's way and the arrows move an unclamped place; the point shows it clamped,
+    // with a locked axis kept where it began. An arrow starts from the shown place.
+    const ProfilePoint from = ref_.points[static_cast<size_t>(grabbed - 1)];
+    QPoint place(from.X, from.Y);
+    char lock = 0;
+    const auto shown = [&] {
+      return ProfilePoint{lock == 'Y' ? from.X : Clamp(place.x(), kCanvasWidth),
+                          lock == 'X' ? from.Y : Clamp(place.y(), kCanvasHeight)};
+    };
+    for (int move = Uniform(1, 6); move > 0; --move) {
+      switch (Uniform(0, 5)) {
+        case 0:
+        case 1:
+        case 2: {
+          const QPoint to = PointerPixel();
+          Log(QStringLiteral("  pointer %1,%2").arg(to.x()).arg(to.y()));
+          place += to - pointer;
+          pointer = to;
+          MovePointer(to);
+          break;
+        }
+        case 3: {
+          const char axis = Chance(0.5) ? 'X' : 'Y';
+          Log(QStringLiteral("  lock %1").arg(QLatin1Char(axis)));
+          lock = lock == axis ? 0 : axis;
+          TypeKey(KeyFocus(), axis == 'X' ? Qt::Key_X : Qt::Key_Y, Qt::NoModifier);
+          break;
+        }
+        default: {
+          const Qt::Key key = Pick({Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down});
+          const bool shift = Chance(0.3);
+          const int step = shift ? 8 : 1;
+          Log(QStringLiteral("  arrow %1%2").arg(shift ? "shift+" : "").arg(QKeySequence(key).toString()));
+          const QPoint d = key == Qt::Key_Left ? QPoint(-step, 0) : key == Qt::Key_Right ? QPoint(step, 0)
+                           : key == Qt::Key_Up ? QPoint(0, -step) : QPoint(0, step);
+          if (lock != 'Y') place.rx() = Clamp(place.x() + d.x(), kCanvasWidth);
+          if (lock != 'X') place.ry() = Clamp(place.y() + d.y(), kCanvasHeight);
+          TypeKey(KeyFocus(), key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+          break;
+        }
+      }
+      const ProfilePoint now = shown();
+      if (now != ref_.points[static_cast<size_t>(grabbed - 1)]) {
+        ref_.points[static_cast<size_t>(grabbed - 1)] = now;
+        ref_.Redrawn();
+      }
+      const QString during = Check();
+      if (!during.isEmpty()) return QStringLiteral("during the grab: ") + during;
+    }
+
+    const int end = Uniform(0, 7);
+    const bool confirmed = end < 4;
+    Log(QStringLiteral("  %1 by way %2").arg(confirmed ? "confirm" : "cancel").arg(end));
+    if (!confirmed && ref_.points[static_cast<size_t>(grabbed - 1)] != from) {
+      ref_.points[static_cast<size_t>(grabbed - 1)] = from;
+      ref_.Redrawn();
+    }
+    switch (end) {
+      case 0: TypeKey(KeyFocus(), Qt::Key_Return, Qt::NoModifier); break;
+      case 1: TypeKey(KeyFocus(), Qt::Key_Enter, Qt::KeypadModifier); break;
+      case 2: SendClick(form_.Picture2, QPointF(Coordinate(kCanvasWidth), Coordinate(kCanvasHeight)), Qt::LeftButton, Qt::NoModifier); break;
+      case 3: SendClick(Pick<QWidget*>({form_.Picture3, form_.List1->viewport(), form_.VScroll2}), QPointF(3, 3), Qt::LeftButton, Qt::NoModifier); break;
+      case 4: TypeKey(KeyFocus(), Qt::Key_Escape, Qt::NoModifier); break;
+      case 5: SendClick(form_.Picture2, QPointF(Coordinate(kCanvasWidth), Coordinate(kCanvasHeight)), Qt::RightButton, Qt::NoModifier); break;
+      case 6: {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&form_, &leave);
+        break;
+      }
+      default: {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&form_, &deactivate);
+        break;
+      }
+    }
+    if (editor_.form->Editor().Grab().Active()) return QStringLiteral("the grab did not end");
+    return {};
+  }
+
+  QString Nudge() {
+    const Qt::Key key = Pick({Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down});
+    const bool shift = Chance(0.3);
+    const int step = shift ? 8 : 1;
+    nudge_ = true;
+    bool moves = false;
+    if (ref_.selected != 0) {
+      ProfilePoint& point = ref_.points[static_cast<size_t>(ref_.selected - 1)];
+      const ProfilePoint to{
+          Clamp(point.X + (key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0), kCanvasWidth),
+          Clamp(point.Y + (key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0), kCanvasHeight)};
+      moves = to != point;
+      if (moves) {
+        point = to;
+        ref_.Redrawn();
+      }
+    }
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    return KeyAction(QStringLiteral("nudge %1%2").arg(shift ? "8 " : "").arg(QKeySequence(key).toString()), key, modifiers, moves);
+  }
+
+  QString TypedEntry() {
+    const std::optional<ProfilePoint> answer =
+        Chance(0.2) ? std::nullopt
+                    : std::optional<ProfilePoint>(ProfilePoint{static_cast<int16_t>(Uniform(0, kCanvasWidth - 1)),
+                                                               static_cast<int16_t>(Uniform(0, kCanvasHeight - 1))});
+    int asked = 0;
+    const int selected = ref_.selected;
+    const ProfilePoint before = selected != 0 ? ref_.points[static_cast<size_t>(selected - 1)] : ProfilePoint{};
+    editor_.form->Editor().AskCoordinates = [&](int number, ProfilePoint current) {
+      ++asked;
+      // Asked about any other point, the answer is a cancel, and the check after the action tells.
+      if (number != selected || current != before) return std::optional<ProfilePoint>();
+      return answer;
+    };
+    const bool moves = ref_.selected != 0 && answer && *answer != ref_.points[static_cast<size_t>(ref_.selected - 1)];
+    const int expectedAsks = ref_.selected != 0 ? 1 : 0;
+    if (moves) {
+      ref_.points[static_cast<size_t>(ref_.selected - 1)] = *answer;
+      ref_.Redrawn();
+    }
+    const QString answerText = answer ? Describe(*answer) : QStringLiteral("cancel");
+    QString fault;
+    if (ref_.selected != 0 && Chance(0.3)) {
+      // A double click on the selected point's own row.
+      Log(QStringLiteral("double-click row %1, answer %2").arg(ref_.selected - 1).arg(answerText));
+      QListWidget* list = form_.List1;
+      QListWidgetItem* item = list->item(ref_.selected - 1);
+      list->scrollToItem(item);
+      const QPointF at = list->visualItemRect(item).center();
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+      }
+    } else {
+      const auto [key, modifiers] = Pick<std::pair<Qt::Key, Qt::KeyboardModifiers>>(
+          {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_F2, Qt::NoModifier}});
+      fault = KeyAction(QStringLiteral("type %1, answer %2").arg(QKeySequence(key).toString(), answerText), key,
+                        modifiers, moves);
+    }
+    editor_.form->Editor().AskCoordinates = nullptr;
+    if (fault.isEmpty() && asked != expectedAsks) fault = QStringLiteral("asked %1 times for coordinates").arg(asked);
+    return fault;
+  }
+
+  // The smoothed profile itself is the geometry tests' business; here: that the editor shows exactly it.
+  QString Smooth() {
+    const std::optional<std::vector<ProfilePoint>> smooth = korvel::SmoothProfile(ref_.points, std::nullopt);
+    if (!smooth) {
+      expectedWarnings_ = 1;
+      return KeyAction(QStringLiteral("smooth-refused"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, false);
+    }
+    ref_.points = *smooth;
+    ref_.selected = 0;
+    ref_.Redrawn();
+    return KeyAction(QStringLiteral("smooth"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, true);
+  }
+
   // A choice of the highlighted row is no change and runs nothing; -1 only where nothing is highlighted,
   // since the user cannot take the list's choice away.
   QString ChooseRow() {
@@ -419,6 +664,7 @@ class RandomSession {
       row = Uniform(0, count - 1);
     }
     Log(QStringLiteral("choose %1").arg(row));
+    keepsNudgeRun_ = row == ref_.selected - 1;  // code choosing the chosen row runs no handler
     Chosen(row);
     form_.List1->setCurrentRow(row);
     return {};
@@ -442,7 +688,9 @@ class RandomSession {
   QString ListKey() {
     const Qt::Key key = Pick({Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown,
                               Qt::Key_Space});
-    const Qt::KeyboardModifiers modifiers = Chance(0.3) ? Qt::ControlModifier : Qt::NoModifier;
+    // Ctrl+Up and Ctrl+Down are the window's nudges, so only the other keys go to the list with Ctrl.
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    const Qt::KeyboardModifiers modifiers = !arrow && Chance(0.3) ? Qt::ControlModifier : Qt::NoModifier;
     Log(QStringLiteral("key %1 modifiers=%2").arg(QKeySequence(key).toString()).arg(static_cast<int>(modifiers)));
     const int before = form_.List1->SelectedIndex();
     QTest::keyClick(form_.List1, key, modifiers);
@@ -510,7 +758,10 @@ class RandomSession {
 
   // A disabled button cannot be pressed; pressing "UP" on the first point or "DOWN" on the last does nothing.
   QString UnchangedClick(QPushButton* button) {
-    if (!button->isEnabled()) return {};
+    if (!button->isEnabled()) {
+      keepsNudgeRun_ = true;
+      return {};
+    }
     return Unchanged([&] { QTest::mouseClick(button, Qt::LeftButton); });
   }
 
@@ -567,6 +818,7 @@ class RandomSession {
       // Only code can move a disabled slider; with nothing selected the change must do nothing.
       const int target = Uniform(bar->minimum(), bar->maximum());
       Log(QStringLiteral("%1 disabled set %2").arg(name).arg(target));
+      keepsNudgeRun_ = target == bar->value();
       return Unchanged([&] { bar->setValue(target); }, Except::DisabledSliders);
     }
     QString fault;
@@ -576,6 +828,7 @@ class RandomSession {
       (isX ? point.X : point.Y) = static_cast<int16_t>(target);
       ref_.Redrawn();
     }
+    keepsNudgeRun_ = target == bar->value();
     pending_();
     if (fault.isEmpty() && bar->value() != target)
       fault = QStringLiteral("%1 stands at %2, expected %3").arg(name).arg(bar->value()).arg(target);
@@ -589,6 +842,7 @@ class RandomSession {
       ref_.elevation = target;
       ref_.Redrawn();
     }
+    keepsNudgeRun_ = target == form_.VScroll2->value();
     pending_();
     return fault;
   }
@@ -808,6 +1062,9 @@ class RandomSession {
   Reference ref_;
   uint64_t step_ = 0;
   std::function<void()> pending_;
+  bool nudge_ = false;          // the action was a nudge
+  bool keepsNudgeRun_ = false;  // the action reached no control, so a run of nudges goes on
+  int expectedWarnings_ = 0;    // messages the action must show
   std::deque<QString> tail_;
   std::map<QString, int> tally_;
   int mostPoints_ = 0;
