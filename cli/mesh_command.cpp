@@ -18,6 +18,7 @@ struct MeshArguments {
   bool Caps = false;
   bool Exact = false;
   SmoothRequest Smooth;
+  GridOptions Grid;
 };
 
 // The mesh format the output's extension names; any other extension is a usage error, never a file
@@ -31,15 +32,18 @@ ExportFormat MeshFormatOf(const std::string& output) {
 
 int RunMesh(const MeshArguments& arguments) {
   const ExportFormat format = MeshFormatOf(arguments.Output);
+  const bool smoothRows = SmoothsRows(arguments.Smooth, arguments.Grid);
   const QString profile = ArgumentPath(arguments.Profile);
   std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
-  if (points) points = ApplySmooth(arguments.Smooth, profile, std::move(*points));
+  if (points && !smoothRows) points = ApplySmooth(arguments.Smooth, profile, std::move(*points));
   if (!points) return kExitFailed;
-  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()))) {
+  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()), arguments.Grid)) {
     PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
     return kExitFailed;
   }
   ExportOptions options;
+  options.Grid = arguments.Grid;
+  if (smoothRows) options.Grid.Curve = ProfileCurve::Smooth;
   options.Mesh.Caps = arguments.Caps;
   options.Mesh.Positions = arguments.Exact ? MeshPositions::Exact : MeshPositions::Decoded;
   const SaveOutcome outcome = ExportProfile(*points, format, ArgumentPath(arguments.Output), options);
@@ -55,7 +59,7 @@ int RunMesh(const MeshArguments& arguments) {
 void AddMeshCommand(CLI::App& app, int& exitCode) {
   auto arguments = std::make_shared<MeshArguments>();
   CLI::App* command = app.add_subcommand(
-      "mesh", "Write the surface of revolution as a mesh on the texture's grid (Y up, canvas pixels)");
+      "mesh", "Write the surface of revolution as a mesh on its map's grid (Y up, canvas pixels)");
   command->add_option("PROFILE", arguments->Profile, "Profile file (\"-\" reads standard input)")->required();
   command->add_option("-o,--output", arguments->Output, "The mesh file: .obj, .ply (binary) or .glb (with the texture)")
       ->required();
@@ -63,6 +67,7 @@ void AddMeshCommand(CLI::App& app, int& exitCode) {
   command->add_flag("--exact", arguments->Exact,
                     "Unrounded positions (default: the positions the 8-bit texture decodes to)");
   AddSmoothOption(*command, arguments->Smooth, SmoothCounts::Any);
+  AddGridOptions(*command, arguments->Grid);
   command->callback([arguments, &exitCode] { exitCode = RunMesh(*arguments); });
 }
 

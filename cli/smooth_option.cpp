@@ -42,4 +42,10 @@ std::optional<std::vector<ProfilePoint>> ApplySmooth(const SmoothRequest& reques
   return smooth;
 }
 
+bool SmoothsRows(const SmoothRequest& request, const GridOptions& grid) {
+  if (request.Count && grid.Rows != 0)
+    throw CLI::ValidationError("--smooth takes no count with --rows: the rows are sampled along the smooth curve");
+  return request.Asked && grid.Rows != 0;
+}
+
 }  // namespace korvel

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -28,5 +29,9 @@ CLI::Option* AddSmoothOption(CLI::App& command, SmoothRequest& request, SmoothCo
 // stderr naming the input, for a profile of fewer than three points.
 std::optional<std::vector<ProfilePoint>> ApplySmooth(const SmoothRequest& request, const QString& input,
                                                      std::vector<ProfilePoint> points);
+
+// With --rows, --smooth samples the rows along the smooth curve and the points stay the profile, so a
+// count means nothing there (a usage error). Whether the rows are smoothed.
+bool SmoothsRows(const SmoothRequest& request, const GridOptions& grid);
 
 }  // namespace korvel

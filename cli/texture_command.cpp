@@ -69,14 +69,11 @@ void CheckOutput(const TextureOptions& options, ExportFormat format) {
 int RunTexture(const TextureOptions& options) {
   const ExportFormat format = ChosenFormat(options);
   CheckOutput(options, format);
-  if (options.Smooth.Count && options.Grid.Rows != 0)
-    throw CLI::ValidationError("--smooth takes no count with --rows: the rows are sampled along the smooth curve");
   ExportOptions exportOptions;
   exportOptions.Sidecar = options.Sidecar;
   exportOptions.Grid = options.Grid;
   exportOptions.Normals = options.Normals;
-  // With --rows the rows follow the smooth curve through the points, which stay the profile.
-  const bool smoothRows = options.Smooth.Asked && options.Grid.Rows != 0;
+  const bool smoothRows = SmoothsRows(options.Smooth, options.Grid);
   if (smoothRows) exportOptions.Grid.Curve = ProfileCurve::Smooth;
   // Inputs go through one by one; a bad one is reported and the rest still get written.
   int exitCode = kExitOk;

@@ -84,16 +84,16 @@ SaveOutcome ExportProfile(std::span<const ProfilePoint> points, ExportFormat for
                           const ExportOptions& options) {
   if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points.size()), options.Grid))
     return SaveFailure(path, *problem);
+  const SurfaceGrid grid = MapGrid(points, options.Grid);
   switch (format) {
-    case ExportFormat::Obj: return WriteObjFile(points, options.Mesh, path);
-    case ExportFormat::Ply: return WritePlyFile(points, options.Mesh, path);
-    case ExportFormat::Glb: return WriteGlbFile(points, options.Mesh, path);
+    case ExportFormat::Obj: return WriteObjFile(grid, options.Mesh, path);
+    case ExportFormat::Ply: return WritePlyFile(grid, options.Mesh, path);
+    case ExportFormat::Glb: return WriteGlbFile(grid, options.Mesh, path);
     case ExportFormat::Bmp:
     case ExportFormat::Png:
     case ExportFormat::Png16:
     case ExportFormat::Exr: break;
   }
-  const SurfaceGrid grid = MapGrid(points, options.Grid);
   SaveOutcome outcome = WriteMap(PositionTexels(grid), format, path);
   if (outcome.Ok && options.Normals) {
     const SaveOutcome normals = WriteMap(NormalTexels(grid), format, NormalMapPath(path));

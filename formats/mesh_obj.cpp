@@ -4,15 +4,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace korvel {
 namespace {
 
-constexpr std::string_view kHeader =
-    "# Surface of revolution on a 64-column position map: Y up, units of profile-canvas pixels.\n"
-    "# vt sits on texel centres; the seam's far side has u = 64.5/64, which a repeating sampler wraps to column 0.\n"
-    "o surface\n";
+// The map's column count in the words of the seam, so the default map's header reads as it always has.
+std::string Header(int columns) {
+  const std::string c = std::to_string(columns);
+  return "# Surface of revolution on a " + c + "-column position map: Y up, units of profile-canvas pixels.\n"
+         "# vt sits on texel centres; the seam's far side has u = " + c + ".5/" + c +
+         ", which a repeating sampler wraps to column 0.\n"
+         "o surface\n";
+}
 constexpr qsizetype kMaxNumber = 20;  // a space, a sign, 8 + 7 digits and the point; or a float's shortest text
 constexpr double kDecimals = 1e7;
 constexpr qsizetype kMaxIndex = 11;   // a separator and ten digits
@@ -70,13 +75,14 @@ class Cursor {
 }  // namespace
 
 QByteArray ObjBytes(const Mesh& mesh) {
+  const std::string header = Header(mesh.Columns);
   const qsizetype vectors = static_cast<qsizetype>(mesh.Positions.size() + mesh.Normals.size());
-  const qsizetype bound = static_cast<qsizetype>(kHeader.size()) + vectors * (3 + 3 * kMaxNumber) +
+  const qsizetype bound = static_cast<qsizetype>(header.size()) + vectors * (3 + 3 * kMaxNumber) +
                           static_cast<qsizetype>(mesh.TexCoords.size()) * (3 + 2 * kMaxNumber) +
                           static_cast<qsizetype>(mesh.Triangles.size()) * (2 + 9 * kMaxIndex);
   QByteArray bytes(bound, Qt::Uninitialized);
   Cursor out(bytes.data());
-  out.Text(kHeader);
+  out.Text(header);
   for (const Vec3& p : mesh.Positions) out.Vector("v", p);
   for (const TexCoord& uv : mesh.TexCoords) {
     out.Text("vt");

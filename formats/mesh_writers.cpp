@@ -5,16 +5,14 @@
 #include "formats/mesh_gltf.h"
 #include "formats/mesh_obj.h"
 #include "formats/mesh_ply.h"
-#include "formats/texture_file.h"
 #include "formats/texture_writers.h"
-#include "geometry/texture.h"
 
 namespace korvel {
 namespace {
 
 // The mesh, or the failure that names path when the profile encloses nothing to draw.
-std::optional<Mesh> SurfaceOrNothing(std::span<const ProfilePoint> points, const MeshOptions& options) {
-  Mesh mesh = SurfaceMesh(points, options);
+std::optional<Mesh> SurfaceOrNothing(const SurfaceGrid& grid, const MeshOptions& options) {
+  Mesh mesh = SurfaceMesh(grid, options);
   if (mesh.Triangles.empty()) return std::nullopt;
   return mesh;
 }
@@ -25,21 +23,21 @@ SaveOutcome NoSurface(const QString& path) {
 
 }  // namespace
 
-SaveOutcome WriteObjFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
-  const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
+SaveOutcome WriteObjFile(const SurfaceGrid& grid, const MeshOptions& options, const QString& path) {
+  const std::optional<Mesh> mesh = SurfaceOrNothing(grid, options);
   return mesh ? WriteFileAtomically(ObjBytes(*mesh), path) : NoSurface(path);
 }
 
-SaveOutcome WritePlyFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
-  const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
+SaveOutcome WritePlyFile(const SurfaceGrid& grid, const MeshOptions& options, const QString& path) {
+  const std::optional<Mesh> mesh = SurfaceOrNothing(grid, options);
   return mesh ? WriteFileAtomically(PlyBytes(*mesh), path) : NoSurface(path);
 }
 
-SaveOutcome WriteGlbFile(std::span<const ProfilePoint> points, const MeshOptions& options, const QString& path) {
-  const std::optional<Mesh> mesh = SurfaceOrNothing(points, options);
+SaveOutcome WriteGlbFile(const SurfaceGrid& grid, const MeshOptions& options, const QString& path) {
+  const std::optional<Mesh> mesh = SurfaceOrNothing(grid, options);
   if (!mesh) return NoSurface(path);
   QString error;
-  const QByteArray png = PngBytes(TextureImage(PositionMap(points)), &error);
+  const QByteArray png = PngBytes(EightBitImage(PositionTexels(grid)), &error);
   if (png.isEmpty()) return SaveFailure(path, error);
   const std::optional<QByteArray> glb = GlbBytes(*mesh, png);
   if (!glb) return SaveFailure(path, QStringLiteral("the glTF library could not encode the mesh"));

@@ -5,6 +5,7 @@
 
 #include "formats/mesh_obj.h"
 #include "formats/mesh_ply.h"
+#include "geometry/map_grid.h"
 #include "geometry/mesh.h"
 #include "tests/cli/korvel_process.h"
 
@@ -39,6 +40,39 @@ TEST_F(KorvelCommandTest, MeshWritesTheFormatTheExtensionNamesWithTheOptionsGive
   const Finished glb = Korvel(Args({"mesh", "-", "-o", "piped.glb"}), kCupText);
   ASSERT_EQ(glb.ExitCode, 0) << glb.Stderr.toStdString();
   EXPECT_TRUE(Read(QStringLiteral("piped.glb")).startsWith("glTF"));
+}
+
+// The mesh of a map of any grid: the rows sampled along the polyline or the smooth curve, the columns at
+// exact multiples of a turn; the count of points is not the row count.
+TEST_F(KorvelCommandTest, MeshFollowsTheGridOptions) {
+  WriteFile(QStringLiteral("cup.txt"), kCupText);
+  struct Case {
+    QStringList Arguments;
+    QString Output;
+    GridOptions Grid;
+  };
+  const Case cases[] = {
+      {Args({"mesh", "cup.txt", "--rows", "12", "--columns", "5", "-o", "grid.obj"}), QStringLiteral("grid.obj"),
+       {12, 5, ProfileCurve::Polyline}},
+      {Args({"mesh", "cup.txt", "--rows", "9", "-o", "rows.obj"}), QStringLiteral("rows.obj"), {9, 0, ProfileCurve::Polyline}},
+      {Args({"mesh", "cup.txt", "--rows", "20", "--columns", "7", "--smooth", "-o", "smooth.obj"}),
+       QStringLiteral("smooth.obj"), {20, 7, ProfileCurve::Smooth}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+    const Finished run = Korvel(c.Arguments);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+    const Mesh expected = SurfaceMesh(MapGrid(kCup, c.Grid), {});
+    EXPECT_EQ(Read(c.Output), ObjBytes(expected));
+    EXPECT_NE(Read(c.Output), ObjBytes(SurfaceMesh(kCup, {})));
+  }
+  EXPECT_TRUE(Read(QStringLiteral("grid.obj")).contains("u = 5.5/5"));
+  for (const char* bad : {"--columns=2", "--rows=1", "--rows=4097"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Korvel(Args({"mesh", "cup.txt", bad, "-o", "bad.obj"})).ExitCode, 2);
+  }
+  EXPECT_EQ(Korvel(Args({"mesh", "cup.txt", "--rows", "9", "--smooth", "5", "-o", "bad.obj"})).ExitCode, 2);
+  EXPECT_FALSE(Entries().contains(QStringLiteral("bad.obj")));
 }
 
 TEST_F(KorvelCommandTest, MeshRefusesAWrongExtensionAsUsage) {

@@ -24,7 +24,7 @@ namespace {
 
 struct Writer {
   const char* Extension;
-  SaveOutcome (*Write)(std::span<const ProfilePoint>, const MeshOptions&, const QString&);
+  SaveOutcome (*Write)(const SurfaceGrid&, const MeshOptions&, const QString&);
 };
 const Writer kWriters[] = {{"obj", WriteObjFile}, {"ply", WritePlyFile}, {"glb", WriteGlbFile}};
 
@@ -57,7 +57,7 @@ TEST_F(MeshFilesTest, AnIndependentReaderSeesTheMeshOfTheMap) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(std::string(writer.Extension) + ", " + c.Name);
       const QString path = Path(std::string("mesh.") + writer.Extension);
-      const SaveOutcome outcome = writer.Write(c.Points, c.Options, path);
+      const SaveOutcome outcome = writer.Write(DefaultGrid(c.Points), c.Options, path);
       ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
 
       Assimp::Importer importer;
@@ -123,7 +123,7 @@ TEST_F(MeshFilesTest, AnIndependentReaderSeesTheMeshOfTheMap) {
 // The glb carries the 8-bit map as PNG, but glTF reads a base colour texture as sRGB and the map is
 // linear data, so nothing may bind it as one: it is the image of its documented name.
 TEST_F(MeshFilesTest, GlbCarriesThePositionMapUnboundUnderItsName) {
-  ASSERT_TRUE(WriteGlbFile(kVase, {}, Path("vase.glb")).Ok);
+  ASSERT_TRUE(WriteGlbFile(DefaultGrid(kVase), {}, Path("vase.glb")).Ok);
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(QFile::encodeName(Path("vase.glb")).toStdString(), 0);
   ASSERT_NE(scene, nullptr) << importer.GetErrorString();
@@ -160,14 +160,14 @@ TEST_F(MeshFilesTest, RefusalsNameTheFileAndWriteNothing) {
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.Extension);
     const QString missingDir = Path(std::string("no/such/dir/mesh.") + writer.Extension);
-    const SaveOutcome unwritable = writer.Write(kVase, {}, missingDir);
+    const SaveOutcome unwritable = writer.Write(DefaultGrid(kVase), {}, missingDir);
     EXPECT_FALSE(unwritable.Ok);
     EXPECT_TRUE(unwritable.Message.startsWith(QStringLiteral("Cannot save ") + missingDir + QStringLiteral(": ")))
         << unwritable.Message.toStdString();
 
     const QString flat = Path(std::string("flat.") + writer.Extension);
     const std::vector<ProfilePoint> onAxis{{0, 10}, {0, 200}};
-    const SaveOutcome noSurface = writer.Write(onAxis, {MeshPositions::Decoded, true}, flat);
+    const SaveOutcome noSurface = writer.Write(DefaultGrid(onAxis), {MeshPositions::Decoded, true}, flat);
     EXPECT_FALSE(noSurface.Ok);
     EXPECT_TRUE(noSurface.Message.startsWith(QStringLiteral("Cannot save ") + flat + QStringLiteral(": the profile makes no surface")))
         << noSurface.Message.toStdString();
