@@ -74,7 +74,7 @@ about-picture: build
 
 # Fuzz each reader for FUZZ_SECONDS; new inputs stay in the build tree.
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS := profile_text profile_document position_map map_sidecar
+FUZZ_TARGETS := profile_text profile_document position_map map_sidecar exr_map
 fuzz: test-fuzz
 	for target in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$target && \

@@ -2,9 +2,6 @@
 
 #include <QFile>
 #include <cstdio>
-#include <string_view>
-
-#include "formats/profile_document.h"
 
 namespace korvel {
 namespace {
@@ -15,25 +12,42 @@ void RefuseStandardInput(const QString& reason) {
   PrintError(QStringLiteral("Cannot open %1: %2").arg(QLatin1String(kStandardInput), reason));
 }
 
-}  // namespace
-
-std::optional<QByteArray> ReadStandardInput() {
+// A document or a map, read whole and no larger than a profile file may be: every map that reopens
+// without its sidecar fits many times over.
+std::optional<OpenedProfile> OpenStandardInput() {
   QFile input;
   if (!input.open(stdin, QIODevice::ReadOnly)) {
     RefuseStandardInput(input.errorString());
     return std::nullopt;
   }
-  QByteArray bytes = input.read(kMaxProfileFileBytes + 1);
-  if (input.error() != QFileDevice::NoError) {
-    RefuseStandardInput(input.errorString());
-    return std::nullopt;
+  // A pipe hands over what it holds at the moment, so reading stops only at the end or past the limit.
+  QByteArray bytes;
+  while (bytes.size() <= kMaxProfileFileBytes) {
+    const QByteArray chunk = input.read(kMaxProfileFileBytes + 1 - bytes.size());
+    if (input.error() != QFileDevice::NoError) {
+      RefuseStandardInput(input.errorString());
+      return std::nullopt;
+    }
+    if (chunk.isEmpty()) break;
+    bytes += chunk;
   }
   if (bytes.size() > kMaxProfileFileBytes) {
-    RefuseStandardInput(QStringLiteral("larger than 1 MiB, too large for a profile"));
+    RefuseStandardInput(QStringLiteral("larger than 1 MiB, too large for a profile or for a map without its sidecar"));
     return std::nullopt;
   }
-  return bytes;
+  OpenedProfile opened = OpenProfileBytes(bytes, QLatin1String(kStandardInput));
+  if (!opened.Ok()) {
+    // A map of another grid may well be fine: it only needs the sidecar a pipe cannot bring.
+    const bool map = opened.Message.contains(QStringLiteral(": not a position map: "));
+    PrintError(opened.Message + (map ? QStringLiteral(" (standard input carries no sidecar; name the map's file to read "
+                                                      "it with its sidecar)")
+                                     : QString()));
+    return std::nullopt;
+  }
+  return opened;
 }
+
+}  // namespace
 
 void AddGridOptions(CLI::App& command, GridOptions& grid) {
   command.add_option("--rows", grid.Rows, "Rows of the map, sampled along the profile by arc length, both ends kept")
@@ -51,6 +65,7 @@ QString ArgumentPath(const std::string& argument) {
 QString InputName(const QString& path) { return path == QStringLiteral("-") ? QLatin1String(kStandardInput) : path; }
 
 std::optional<OpenedProfile> OpenFileArgument(const QString& path) {
+  if (path == QStringLiteral("-")) return OpenStandardInput();
   OpenedProfile opened = OpenProfileFile(path);
   if (!opened.Ok()) {
     PrintError(opened.Message);
@@ -60,18 +75,6 @@ std::optional<OpenedProfile> OpenFileArgument(const QString& path) {
 }
 
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path) {
-  if (path == QStringLiteral("-")) {
-    // A pipe carries profile documents only: a texture image is named as a file.
-    const std::optional<QByteArray> bytes = ReadStandardInput();
-    if (!bytes) return std::nullopt;
-    ProfileTextResult document = ParseProfileDocument(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
-    if (!document.Ok()) {
-      const QString reason = QString::fromStdString(document.Error->Message);
-      RefuseStandardInput(document.Error->Line == 0 ? reason : QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
-      return std::nullopt;
-    }
-    return std::move(document.Points);
-  }
   std::optional<OpenedProfile> opened = OpenFileArgument(path);
   if (!opened) return std::nullopt;
   return std::move(opened->Points);

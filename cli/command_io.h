@@ -31,14 +31,12 @@ QString ArgumentPath(const std::string& argument);
 // How messages name an input: its path, or "standard input" for "-".
 QString InputName(const QString& path);
 
-// All of standard input (at most the size a profile file may have), or nullopt after one line on stderr.
-std::optional<QByteArray> ReadStandardInput();
-
-// The profile document or texture image at path, or nullopt after its one-line refusal on stderr.
+// The profile document or map at path ("-": on standard input, where a map comes without its sidecar),
+// or nullopt after its one-line refusal on stderr.
 std::optional<OpenedProfile> OpenFileArgument(const QString& path);
 
-// The 1 to 64 points of the profile document or texture image at path ("-": a document on standard
-// input), or nullopt after one line on stderr naming the input and what is wrong with it.
+// The 1 to 64 points of the profile document or map at path ("-": on standard input), or nullopt after
+// one line on stderr naming the input and what is wrong with it.
 std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path);
 
 }  // namespace korvel

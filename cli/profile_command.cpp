@@ -8,32 +8,16 @@
 
 #include "cli/command_io.h"
 #include "formats/profile_document.h"
-#include "formats/texture_image.h"
 
 namespace korvel {
 namespace {
 
 std::optional<std::vector<ProfilePoint>> ReadTexture(const QString& path) {
-  const QString refusal = QStringLiteral("Cannot open %1: ").arg(InputName(path));
-  if (path == QStringLiteral("-")) {
-    const std::optional<QByteArray> bytes = ReadStandardInput();
-    if (!bytes) return std::nullopt;
-    if (!LooksLikeTextureImage(*bytes)) {
-      PrintError(refusal + QStringLiteral("not a BMP or PNG texture image"));
-      return std::nullopt;
-    }
-    TextureImageResult texture = ProfileFromTextureImage(*bytes);
-    if (!texture.Ok()) {
-      PrintError(refusal + texture.Error);
-      return std::nullopt;
-    }
-    return std::move(texture.Points);
-  }
   std::optional<OpenedProfile> opened = OpenFileArgument(path);
   if (!opened) return std::nullopt;
   // A document already is the answer; saying so beats echoing it back.
   if (opened->Kind != ProfileFileKind::TextureImage) {
-    PrintError(refusal + QStringLiteral("a profile document, not a texture image"));
+    PrintError(QStringLiteral("Cannot open %1: a profile document, not a texture image").arg(InputName(path)));
     return std::nullopt;
   }
   return std::move(opened->Points);
@@ -55,7 +39,7 @@ int RunProfile(const std::string& argument) {
 void AddProfileCommand(CLI::App& app, int& exitCode) {
   auto texture = std::make_shared<std::string>();
   CLI::App* command = app.add_subcommand("profile", "Print the profile a map KORVEL wrote (BMP, PNG, 16-bit PNG or EXR) holds");
-  command->add_option("TEXTURE", *texture, "A position map, checked against its sidecar FILE.json when there is one (\"-\" reads a BMP or PNG from standard input)")->required();
+  command->add_option("TEXTURE", *texture, "A position map, checked against its sidecar FILE.json when there is one (\"-\" reads a map from standard input, without a sidecar)")->required();
   command->callback([texture, &exitCode] { exitCode = RunProfile(*texture); });
 }
 

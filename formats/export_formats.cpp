@@ -65,10 +65,13 @@ MapSampleType SampleTypeOf(ExportFormat format) {
   return MapSampleType::Uint8;
 }
 
+QString PathBeside(const QString& path, const QString& fileName) {
+  return path.left(path.size() - QFileInfo(path).fileName().size()) + fileName;
+}
+
 QString NormalMapPath(const QString& mapPath) {
   const QFileInfo info(mapPath);
-  const QString folder = mapPath.left(mapPath.size() - info.fileName().size());
-  return folder + info.completeBaseName() + QStringLiteral(".normal.") + info.suffix();
+  return PathBeside(mapPath, info.completeBaseName() + QStringLiteral(".normal.") + info.suffix());
 }
 
 std::optional<QString> CountProblem(ExportFormat format, int pointCount, const GridOptions& grid) {

@@ -34,6 +34,9 @@ std::optional<ExportFormat> ExportFormatOfPath(const QString& path);
 // How a map format stores its values (bmp and png 8 bits, png16 16 bits, exr 32-bit floats).
 MapSampleType SampleTypeOf(ExportFormat format);
 
+// "dir/vase.exr", "x.png" -> "dir/x.png": the file of that name in the same folder, written as path was.
+QString PathBeside(const QString& path, const QString& fileName);
+
 // "dir/vase.exr" -> "dir/vase.normal.exr": the normal map beside a position map.
 QString NormalMapPath(const QString& mapPath);
 

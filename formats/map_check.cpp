@@ -23,7 +23,7 @@ bool HasWholeRows(const SurfaceGrid& grid) {
   return true;
 }
 
-MapCheck::MapCheck(const SurfaceGrid& grid, const MapEncoding& encoding) : texels_(grid), encoding_(encoding) {}
+MapCheck::MapCheck(const MapTexels& texels, const MapEncoding& encoding) : texels_(texels), encoding_(encoding) {}
 
 std::optional<std::string> MapCheck::RowProblem(int row, std::span<const double> stored) const {
   if (stored.size() != 3 * static_cast<size_t>(Width())) return "row " + std::to_string(row) + " has the wrong width";
@@ -37,7 +37,7 @@ std::optional<std::string> MapCheck::RowProblem(int row, std::span<const double>
       std::ostringstream reason;
       reason.precision(17);
       reason << "texel (" << column << ", " << row << ") " << channel.Channel << " = " << value << " decodes to "
-             << channel.Axis << " = " << decoded << ", the surface has " << want;
+             << channel.Axis << " = " << decoded << ", expected " << want;
       return reason.str();
     }
   }

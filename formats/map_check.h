@@ -16,16 +16,16 @@ bool HasWholeRows(const SurfaceGrid& grid);
 
 class MapCheck {
  public:
-  // The position map of grid in this encoding; grid must outlive the check.
-  MapCheck(const SurfaceGrid& grid, const MapEncoding& encoding);
+  // The map of texels (a position or normal map) in this encoding; texels must outlive the check.
+  MapCheck(const MapTexels& texels, const MapEncoding& encoding);
   int Width() const { return texels_.Width(); }
   int Height() const { return texels_.Height(); }
   // Why row (0 on top) of stored values, R, G, B per texel, is not the map: the first texel that decodes
-  // farther from the surface than its channel's precision. Nothing when the row is the map.
+  // farther from its exact value than its channel's precision. Nothing when the row is the map.
   std::optional<std::string> RowProblem(int row, std::span<const double> stored) const;
 
  private:
-  PositionTexels texels_;
+  const MapTexels& texels_;
   MapEncoding encoding_;
 };
 

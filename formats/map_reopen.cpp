@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "formats/map_check.h"
+#include "formats/normal_texels.h"
 #include "formats/position_map_reader.h"
 
 namespace korvel {
@@ -12,7 +13,7 @@ using Json = nlohmann::json;
 
 constexpr char kSidecarMismatch[] = "sidecar does not match the map: ";
 
-ReopenedMap Refuse(const char* prefix, std::string reason) { return ReopenedMap{{}, {}, prefix + std::move(reason)}; }
+ReopenedMap Refuse(const char* prefix, std::string reason) { return ReopenedMap{{}, {}, prefix + std::move(reason), {}}; }
 
 // Why a value of the sidecar is not what the reader needs; thrown inside the parse only.
 struct BadField {
@@ -58,8 +59,8 @@ GridOptions Grid(const Json& sidecar) {
 }
 
 // The sidecar's channels must be the ones this format stores; otherwise it describes another map.
-void CheckChannels(const Json& sidecar, const MapEncoding& encoding) {
-  const Json& channels = Field(sidecar, "channels");
+void CheckChannels(const Json& described, const MapEncoding& encoding) {
+  const Json& channels = Field(described, "channels");
   if (!channels.is_array() || channels.size() != 3) throw BadField{"\"channels\" is not a list of three"};
   for (size_t c = 0; c < 3; ++c) {
     const ChannelDecoding& want = encoding.Channels[c];
@@ -71,14 +72,40 @@ void CheckChannels(const Json& sidecar, const MapEncoding& encoding) {
   }
 }
 
-ReopenedMap CheckRows(const StoredMap& map, const SurfaceGrid& grid, const MapEncoding& encoding, const char* prefix) {
-  const MapCheck check(grid, encoding);
+// The format and size a part of the sidecar states must be the file's.
+void CheckFormatAndSize(const Json& described, const StoredMap& map) {
+  if (Field(described, "format") != map.Format)
+    throw BadField{"it describes a " + Field(described, "format").dump() + " map, the file is " + map.Format};
+  const int width = Integer(described, "width", 1, kMaxGridColumns);
+  const int height = Integer(described, "height", 1, kMaxGridRows);
+  if (width != map.Width || height != map.Height)
+    throw BadField{"it states " + std::to_string(width) + " x " + std::to_string(height) + ", the map is " +
+                   std::to_string(map.Width) + " x " + std::to_string(map.Height)};
+}
+
+void CheckGridSize(const SurfaceGrid& grid, const StoredMap& map) {
+  if (grid.Columns != map.Width || static_cast<int>(grid.Rows.size()) != map.Height)
+    throw BadField{"its points and grid make a map of " + std::to_string(grid.Columns) + " x " + std::to_string(grid.Rows.size())};
+}
+
+// The normal map's file name; anything with a folder in it could reach outside the map's own.
+std::string NormalMapFile(const Json& sidecar) {
+  if (!sidecar.contains("normal_map")) return {};
+  const Json& file = Field(sidecar.at("normal_map"), "file");
+  const std::string name = file.is_string() ? file.get<std::string>() : std::string();
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    throw BadField{"the normal map's \"file\" is not a file name beside the map"};
+  return name;
+}
+
+std::optional<std::string> FirstRowProblem(const StoredMap& map, const MapTexels& texels, const MapEncoding& encoding) {
+  const MapCheck check(texels, encoding);
   std::vector<double> rgb(3 * static_cast<size_t>(map.Width));
   for (int row = 0; row < map.Height; ++row) {
     map.ReadRow(row, rgb);
-    if (std::optional<std::string> problem = check.RowProblem(row, rgb)) return Refuse(prefix, std::move(*problem));
+    if (std::optional<std::string> problem = check.RowProblem(row, rgb)) return problem;
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -87,29 +114,43 @@ ReopenedMap ReopenWithSidecar(std::string_view text, const StoredMap& map) {
   const Json sidecar = Json::parse(text, nullptr, false);
   if (sidecar.is_discarded()) return Refuse(kSidecarMismatch, "it is not JSON");
   try {
-    if (Field(sidecar, "format") != map.Format)
-      throw BadField{"it describes a " + Field(sidecar, "format").dump() + " map, the file is " + map.Format};
-    const int width = Integer(sidecar, "width", 1, kMaxGridColumns);
-    const int height = Integer(sidecar, "height", 1, kMaxGridRows);
-    if (width != map.Width || height != map.Height)
-      throw BadField{"it states " + std::to_string(width) + " x " + std::to_string(height) + ", the map is " +
-                     std::to_string(map.Width) + " x " + std::to_string(map.Height)};
-    ReopenedMap opened{Points(sidecar), Grid(sidecar), std::nullopt};
+    CheckFormatAndSize(sidecar, map);
+    ReopenedMap opened{Points(sidecar), Grid(sidecar), std::nullopt, NormalMapFile(sidecar)};
     const SurfaceGrid grid = MapGrid(opened.Points, opened.Grid);
-    if (grid.Columns != width || static_cast<int>(grid.Rows.size()) != height)
-      throw BadField{"its points and grid make a map of " + std::to_string(grid.Columns) + " x " + std::to_string(grid.Rows.size())};
+    CheckGridSize(grid, map);
     const MapEncoding encoding = PositionEncoding(map.Samples, HasWholeRows(grid));
     CheckChannels(sidecar, encoding);
-    ReopenedMap checked = CheckRows(map, grid, encoding, kSidecarMismatch);
-    if (!checked.Ok()) return checked;
+    if (std::optional<std::string> problem = FirstRowProblem(map, PositionTexels(grid), encoding))
+      return Refuse(kSidecarMismatch, std::move(*problem));
     return opened;
   } catch (const BadField& bad) {
     return Refuse(kSidecarMismatch, bad.Reason);
   }
 }
 
+std::optional<std::string> NormalMapProblem(std::string_view text, std::span<const ProfilePoint> points,
+                                            const GridOptions& options, const StoredMap& normals) {
+  const Json sidecar = Json::parse(text, nullptr, false);
+  if (sidecar.is_discarded()) return kSidecarMismatch + std::string("it is not JSON");
+  std::string name = "the normal map";
+  try {
+    const Json& described = Field(sidecar, "normal_map");
+    name += " " + NormalMapFile(sidecar);
+    CheckFormatAndSize(described, normals);
+    const SurfaceGrid grid = MapGrid(points, options);
+    CheckGridSize(grid, normals);
+    const MapEncoding encoding = NormalEncoding(normals.Samples);
+    CheckChannels(described, encoding);
+    if (std::optional<std::string> problem = FirstRowProblem(normals, NormalTexels(grid), encoding))
+      return kSidecarMismatch + name + ": " + *problem;
+    return std::nullopt;
+  } catch (const BadField& bad) {
+    return kSidecarMismatch + name + ": " + bad.Reason;
+  }
+}
+
 ReopenedMap ReopenDefaultMap(const StoredMap& map) {
-  if (std::optional<std::string> problem = PositionMapSizeProblem(map.Width, map.Height)) return ReopenedMap{{}, {}, std::move(problem)};
+  if (std::optional<std::string> problem = PositionMapSizeProblem(map.Width, map.Height)) return ReopenedMap{{}, {}, std::move(problem), {}};
   const MapEncoding encoding = PositionEncoding(map.Samples);
   // Every row is read twice: its column 0 first, for the points, then the whole map against them.
   std::vector<ProfilePoint> points(static_cast<size_t>(map.Height));
@@ -120,9 +161,10 @@ ReopenedMap ReopenDefaultMap(const StoredMap& map) {
     if (!point) return Refuse("not a position map: ", "texel (0, " + std::to_string(row) + ") is no point of the canvas");
     points[static_cast<size_t>(map.Height - 1 - row)] = *point;
   }
-  ReopenedMap checked = CheckRows(map, DefaultGrid(points), encoding, "not a position map: ");
-  if (!checked.Ok()) return checked;
-  return ReopenedMap{std::move(points), {}, std::nullopt};
+  const SurfaceGrid grid = DefaultGrid(points);
+  if (std::optional<std::string> problem = FirstRowProblem(map, PositionTexels(grid), encoding))
+    return Refuse("not a position map: ", std::move(*problem));
+  return ReopenedMap{std::move(points), {}, std::nullopt, {}};
 }
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +32,20 @@ struct ReopenedMap {
   std::vector<ProfilePoint> Points;
   GridOptions Grid;
   std::optional<std::string> Error;
+  std::string NormalMapFile;  // the normal map the sidecar describes, a file name beside the map; empty if none
   bool Ok() const { return !Error.has_value(); }
 };
 
 // The sidecar's points and grid, after the map they make is found in the file. Problems with the sidecar
 // itself, or between it and the file, start "sidecar does not match the map: ".
 ReopenedMap ReopenWithSidecar(std::string_view sidecar, const StoredMap& map);
+
+// Why the normal map the sidecar describes is not the normal map of its profile on its grid (points and
+// grid as ReopenWithSidecar found them): its format, size or channels differ from the sidecar's, or a texel
+// is farther from the recomputed normal than its channel's precision. Starts "sidecar does not match the
+// map: " and names the file.
+std::optional<std::string> NormalMapProblem(std::string_view sidecar, std::span<const ProfilePoint> points,
+                                            const GridOptions& grid, const StoredMap& normals);
 
 // A 64 x N map without a sidecar (16-bit or float; the 8-bit maps have their exact reader): the point of
 // every row from column 0, then the whole map checked. Refusals start "not a position map: ".

@@ -21,6 +21,8 @@ class MapTexels {
   virtual void Row(int row, std::span<uint8_t> rgb) const = 0;
   virtual void Row(int row, std::span<uint16_t> rgb) const = 0;
   virtual void Row(int row, std::span<float> rgb) const = 0;
+  // The unrounded value a texel stands for, in model space.
+  virtual Vec3 Exact(int row, int column) const = 0;
 };
 
 // The position map: 8-bit R = 128 + round(x), G = 128 + round(z), B = round(Y) (halves to even, as the
@@ -34,7 +36,7 @@ class PositionTexels final : public MapTexels {
   void Row(int row, std::span<uint16_t> rgb) const override;
   void Row(int row, std::span<float> rgb) const override;
   // The unrounded model-space point of a texel.
-  Vec3 Exact(int row, int column) const;
+  Vec3 Exact(int row, int column) const override;
 
  private:
   const ProfileSample& Sample(int row) const;

@@ -19,7 +19,7 @@ class NormalTexels final : public MapTexels {
   void Row(int row, std::span<uint16_t> rgb) const override;
   void Row(int row, std::span<float> rgb) const override;
   // The unit normal of a texel.
-  Vec3 Exact(int row, int column) const;
+  Vec3 Exact(int row, int column) const override;
 
  private:
   template <typename Stored, typename Encode>

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/normal_map_file.h"
 #include "formats/profile_document.h"
 #include "formats/sidecar.h"
 #include "formats/texture_image.h"
@@ -53,6 +54,30 @@ std::optional<QString> ReadSidecar(const QString& mapPath, std::optional<QByteAr
   return std::nullopt;
 }
 
+// A map reopened; with a sidecar, the normal map it describes is checked too when it is there.
+OpenedProfile FromMap(const QString& path, TextureImageResult map, const std::optional<QByteArray>& sidecar) {
+  if (!map.Ok()) return Refuse(path, map.Error);
+  if (sidecar && !map.NormalMapFile.isEmpty()) {
+    if (const std::optional<QString> problem = NormalMapFileProblem(path, *sidecar, map.NormalMapFile, map.Points, map.Grid))
+      return Refuse(path, *problem);
+  }
+  return OpenedProfile{std::move(map.Points), ProfileFileKind::TextureImage, QString(), std::nullopt, map.Grid};
+}
+
+OpenedProfile FromDocument(const QString& path, const QByteArray& bytes) {
+  if (const QString kind = OtherImageKind(bytes); !kind.isEmpty())
+    return Refuse(path, kind + QStringLiteral("; textures are read from BMP, PNG and EXR files"));
+  if (bytes.contains('\0')) return Refuse(path, QStringLiteral("a binary file, not a profile"));
+
+  ProfileTextResult document = ParseProfileDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!document.Ok()) {
+    const QString reason = QString::fromStdString(document.Error->Message);
+    if (document.Error->Line == 0) return Refuse(path, reason);
+    return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
+  }
+  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference)};
+}
+
 }  // namespace
 
 OpenedProfile OpenProfileFile(const QString& path) {
@@ -73,30 +98,19 @@ OpenedProfile OpenProfileFile(const QString& path) {
   }
   if (exr) {
     file.close();  // OpenEXR reads the file row by row itself
-    TextureImageResult map = ProfileFromExrFile(path, sidecar);
-    if (!map.Ok()) return Refuse(path, map.Error);
-    return OpenedProfile{std::move(map.Points), ProfileFileKind::TextureImage, QString(), std::nullopt, map.Grid};
+    return FromMap(path, ProfileFromExrFile(path, sidecar), sidecar);
   }
   const QByteArray bytes = file.read(limit + 1);
   if (file.error() != QFileDevice::NoError) return Refuse(path, file.errorString());
   if (bytes.size() > limit) return Refuse(path, TooLarge(limit, image));
+  if (image) return FromMap(path, ProfileFromTextureImage(bytes, sidecar), sidecar);
+  return FromDocument(path, bytes);
+}
 
-  if (image) {
-    TextureImageResult texture = ProfileFromTextureImage(bytes, sidecar);
-    if (!texture.Ok()) return Refuse(path, texture.Error);
-    return OpenedProfile{std::move(texture.Points), ProfileFileKind::TextureImage, QString(), std::nullopt, texture.Grid};
-  }
-  if (const QString kind = OtherImageKind(bytes); !kind.isEmpty())
-    return Refuse(path, kind + QStringLiteral("; textures are read from BMP, PNG and EXR files"));
-  if (bytes.contains('\0')) return Refuse(path, QStringLiteral("a binary file, not a profile"));
-
-  ProfileTextResult document = ParseProfileDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!document.Ok()) {
-    const QString reason = QString::fromStdString(document.Error->Message);
-    if (document.Error->Line == 0) return Refuse(path, reason);
-    return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
-  }
-  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference)};
+OpenedProfile OpenProfileBytes(const QByteArray& bytes, const QString& name) {
+  if (LooksLikeExr(bytes)) return FromMap(name, ProfileFromExrBytes(bytes, name), std::nullopt);
+  if (LooksLikeTextureImage(bytes)) return FromMap(name, ProfileFromTextureImage(bytes), std::nullopt);
+  return FromDocument(name, bytes);
 }
 
 SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,

@@ -39,9 +39,14 @@ struct OpenedProfile {
 };
 
 // Reads path: a BMP, PNG or EXR (known by its first bytes) must be a map KORVEL wrote, checked against
-// its sidecar PATH.json when there is one (texture_image.h); anything else is read as a profile document
+// its sidecar PATH.json when there is one (texture_image.h), and against the normal map that describes
+// when that is there too (normal_map_file.h); anything else is read as a profile document
 // of 1 to 64 points. Folders, special files, unreadable, huge and binary files are refused. Only reads.
 OpenedProfile OpenProfileFile(const QString& path);
+
+// The same for bytes already read (at most kMaxProfileFileBytes), named name in the message. Nothing
+// comes with them, so a map is read without a sidecar: only a 64-column default map reopens.
+OpenedProfile OpenProfileBytes(const QByteArray& bytes, const QString& name);
 
 // Writes the points (and the reference picture line, if given) as a profile document, atomically; an empty
 // profile is refused.

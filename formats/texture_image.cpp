@@ -52,44 +52,38 @@ std::optional<QString> HeaderProblem(const QByteArray& bytes) {
   return std::nullopt;
 }
 
-}  // namespace
-
-bool LooksLikeTextureImage(const QByteArray& bytes) { return bytes.startsWith("BM") || bytes.startsWith(kPngSignature); }
-
-TextureImageResult FromReopened(ReopenedMap opened) {
-  if (!opened.Ok()) return {{}, {}, QString::fromStdString(*opened.Error)};
-  return {std::move(opened.Points), opened.Grid, QString()};
+std::optional<std::string> AnyGridSizeProblem(int width, int height) {
+  if (width <= kMaxGridColumns && height <= kMaxGridRows) return std::nullopt;
+  return "not a position map: " + std::to_string(width) + " x " + std::to_string(height) + " texels";
 }
 
-TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::optional<QByteArray>& sidecar) {
-  if (!LooksLikeTextureImage(bytes)) return {{}, {}, QStringLiteral("not a BMP or PNG image")};
+// Decodes the image into the texels use reads, after sizeProblem had its say on the size in the header,
+// so a header claiming a huge picture costs nothing.
+std::optional<QString> DecodeMapImage(const QByteArray& bytes, std::optional<std::string> (*sizeProblem)(int, int),
+                                      const std::function<void(const StoredMap&)>& use) {
+  if (!LooksLikeTextureImage(bytes)) return QStringLiteral("not a BMP or PNG image");
   QByteArray data = bytes;  // QBuffer wants a mutable array; the copy is shared, not duplicated
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   const bool bmp = bytes.startsWith("BM");
   QImageReader reader(&buffer, bmp ? "bmp" : "png");
-  // Checked before decoding, so a header claiming a huge picture costs nothing.
   const QSize size = reader.size();
-  if (!size.isValid()) return {{}, {}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
-  const bool mapSize = size.width() <= kMaxGridColumns && size.height() <= kMaxGridRows;
-  if (!sidecar || !mapSize) {
-    if (const std::optional<std::string> problem = PositionMapSizeProblem(size.width(), size.height()))
-      return {{}, {}, QString::fromStdString(*problem)};
-  }
-  if (const std::optional<QString> problem = HeaderProblem(bytes)) return {{}, {}, *problem};
+  if (!size.isValid()) return QStringLiteral("the image cannot be read: %1").arg(reader.errorString());
+  if (const std::optional<std::string> problem = sizeProblem(size.width(), size.height())) return QString::fromStdString(*problem);
+  if (const std::optional<QString> problem = HeaderProblem(bytes)) return problem;
   // A transparency chunk or an alpha mask only shows in the decoded format.
   const QImage::Format format = reader.imageFormat();
   if (format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA64)
-    return {{}, {}, QStringLiteral("an image with an alpha channel; %1").arg(kTextureKind)};
+    return QStringLiteral("an image with an alpha channel; %1").arg(kTextureKind);
   const bool sixteen = format == QImage::Format_RGBX64;
-  if (format != QImage::Format_RGB32 && !sixteen) return {{}, {}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+  if (format != QImage::Format_RGB32 && !sixteen) return QStringLiteral("not an RGB image; %1").arg(kTextureKind);
 
   reader.setAllocationLimit(0);  // the size is checked above; the largest map exceeds Qt's default limit
   const QImage image = reader.read();
-  if (image.isNull()) return {{}, {}, QStringLiteral("the image cannot be read: %1").arg(reader.errorString())};
-  if (image.format() != format || image.size() != size) return {{}, {}, QStringLiteral("not an RGB image; %1").arg(kTextureKind)};
+  if (image.isNull()) return QStringLiteral("the image cannot be read: %1").arg(reader.errorString());
+  if (image.format() != format || image.size() != size) return QStringLiteral("not an RGB image; %1").arg(kTextureKind);
 
-  StoredMap map{bmp ? "bmp" : sixteen ? "png16" : "png", sixteen ? MapSampleType::Uint16 : MapSampleType::Uint8,
+  use(StoredMap{bmp ? "bmp" : sixteen ? "png16" : "png", sixteen ? MapSampleType::Uint16 : MapSampleType::Uint8,
                 image.width(), image.height(), [&image, sixteen](int row, std::vector<double>& rgb) {
                   for (int column = 0; column < image.width(); ++column) {
                     const size_t at = 3 * static_cast<size_t>(column);
@@ -101,21 +95,52 @@ TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::o
                       rgb[at] = qRed(pixel), rgb[at + 1] = qGreen(pixel), rgb[at + 2] = qBlue(pixel);
                     }
                   }
-                }};
-  if (sidecar) return FromReopened(ReopenWithSidecar(std::string_view(sidecar->constData(), static_cast<size_t>(sidecar->size())), map));
-  if (sixteen) return FromReopened(ReopenDefaultMap(map));
+                }});
+  return std::nullopt;
+}
 
+// A default 8-bit map, read by the exact reader of its pixels.
+TextureImageResult FromEightBitMap(const StoredMap& map) {
   std::vector<Rgb> pixels;
-  pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
-  for (int row = 0; row < image.height(); ++row) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-    for (int column = 0; column < image.width(); ++column)
-      pixels.push_back(Rgb{static_cast<uint8_t>(qRed(line[column])), static_cast<uint8_t>(qGreen(line[column])),
-                           static_cast<uint8_t>(qBlue(line[column]))});
+  pixels.reserve(static_cast<std::size_t>(map.Width) * static_cast<std::size_t>(map.Height));
+  std::vector<double> rgb(3 * static_cast<size_t>(map.Width));
+  for (int row = 0; row < map.Height; ++row) {
+    map.ReadRow(row, rgb);
+    for (size_t at = 0; at < rgb.size(); at += 3)
+      pixels.push_back(Rgb{static_cast<uint8_t>(rgb[at]), static_cast<uint8_t>(rgb[at + 1]), static_cast<uint8_t>(rgb[at + 2])});
   }
-  PositionMapResult profile = ProfileFromPositionMap(image.width(), image.height(), pixels);
-  if (!profile.Ok()) return {{}, {}, QString::fromStdString(*profile.Error)};
-  return {std::move(profile.Points), {}, QString()};
+  PositionMapResult profile = ProfileFromPositionMap(map.Width, map.Height, pixels);
+  if (!profile.Ok()) return {{}, {}, QString::fromStdString(*profile.Error), {}};
+  return {std::move(profile.Points), {}, QString(), {}};
+}
+
+}  // namespace
+
+bool LooksLikeTextureImage(const QByteArray& bytes) { return bytes.startsWith("BM") || bytes.startsWith(kPngSignature); }
+
+TextureImageResult FromReopened(ReopenedMap opened) {
+  if (!opened.Ok()) return {{}, {}, QString::fromStdString(*opened.Error), {}};
+  return {std::move(opened.Points), opened.Grid, QString(), QString::fromStdString(opened.NormalMapFile)};
+}
+
+ReopenedMap ReopenStoredMap(const std::optional<QByteArray>& sidecar, const StoredMap& map) {
+  if (!sidecar) return ReopenDefaultMap(map);
+  return ReopenWithSidecar(std::string_view(sidecar->constData(), static_cast<size_t>(sidecar->size())), map);
+}
+
+std::optional<QString> ReadImageMap(const QByteArray& bytes, const std::function<void(const StoredMap&)>& use) {
+  return DecodeMapImage(bytes, AnyGridSizeProblem, use);
+}
+
+TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::optional<QByteArray>& sidecar) {
+  TextureImageResult result;
+  const std::optional<QString> failure =
+      DecodeMapImage(bytes, sidecar ? AnyGridSizeProblem : PositionMapSizeProblem, [&](const StoredMap& map) {
+        // The 8-bit default map has its own exact reader.
+        result = sidecar || map.Samples != MapSampleType::Uint8 ? FromReopened(ReopenStoredMap(sidecar, map)) : FromEightBitMap(map);
+      });
+  if (failure) return {{}, {}, *failure, {}};
+  return result;
 }
 
 }  // namespace korvel

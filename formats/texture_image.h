@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct TextureImageResult {
   std::vector<ProfilePoint> Points;
   GridOptions Grid;
   QString Error;
+  QString NormalMapFile;  // the normal map its sidecar describes, a file name beside the map; empty if none
   bool Ok() const { return Error.isEmpty(); }
 };
 
@@ -29,6 +31,10 @@ struct TextureImageResult {
 // every pixel is the position map of the profile read from column 0.
 TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::optional<QByteArray>& sidecar = std::nullopt);
 
+// Decodes an RGB BMP or PNG (8 bits, or a 16-bit PNG) of any map's size, up to 4096 x 4096, and hands its
+// texels to use; or says why the bytes are no such image.
+std::optional<QString> ReadImageMap(const QByteArray& bytes, const std::function<void(const StoredMap&)>& use);
+
 // True when the bytes start like an OpenEXR file.
 bool LooksLikeExr(const QByteArray& bytes);
 
@@ -36,7 +42,13 @@ bool LooksLikeExr(const QByteArray& bytes);
 // without, a 64-column map decoded from column 0, as for the other maps. Reads the file row by row.
 TextureImageResult ProfileFromExrFile(const QString& path, const std::optional<QByteArray>& sidecar);
 
+// The same for an EXR in memory, which comes without a sidecar; name is what OpenEXR's messages call it.
+TextureImageResult ProfileFromExrBytes(const QByteArray& bytes, const QString& name);
+
 // The reopened map as a TextureImageResult.
 TextureImageResult FromReopened(ReopenedMap opened);
+
+// The map reopened with its sidecar when there is one, else as a default map.
+ReopenedMap ReopenStoredMap(const std::optional<QByteArray>& sidecar, const StoredMap& map);
 
 }  // namespace korvel

@@ -271,7 +271,7 @@ TEST_F(KorvelCommandTest, ProfilePrintsTheProfileATextureHolds) {
   };
   const Case cases[] = {
       {Args({"profile", "p.korvel"}), {}, "korvel: Cannot open p.korvel: a profile document, not a texture image\n"},
-      {Args({"profile", "-"}), document, "korvel: Cannot open standard input: not a BMP or PNG texture image\n"},
+      {Args({"profile", "-"}), document, "korvel: Cannot open standard input: a profile document, not a texture image\n"},
       {Args({"profile", "missing.bmp"}), {}, "korvel: Cannot open missing.bmp: "},
   };
   for (const Case& c : cases) {

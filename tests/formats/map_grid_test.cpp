@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/export_formats.h"
@@ -271,6 +273,8 @@ TEST(ReopenTest, AMapWhoseSidecarWasEditedIsRefused) {
       {"a channel's scale", [](json& s) { s["channels"][0]["scale"] = 0.5; }, "channel R does not decode as this map is stored"},
       {"no points", [](json& s) { s["profile"].erase("points"); }, "no \"points\" field"},
       {"a point off the canvas", [](json& s) { s["profile"]["points"][0][1] = 256; }, "\"Y\" is not a whole number from 0 to 255"},
+      {"a normal map elsewhere", [](json& s) { s["normal_map"] = {{"file", "../map.normal.png"}}; },
+       "the normal map's \"file\" is not a file name beside the map"},
   };
   for (ExportFormat format : {ExportFormat::Png, ExportFormat::Png16, ExportFormat::Exr})
     for (const Edit& edit : edits) {
@@ -289,6 +293,115 @@ TEST(ReopenTest, AMapWhoseSidecarWasEditedIsRefused) {
       EXPECT_TRUE(opened.Message.contains(QStringLiteral(": sidecar does not match the map: ") + QString::fromUtf8(edit.Says)))
           << opened.Message.toStdString();
     }
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll();
+}
+
+// The normal map beside a map reopens with it: it must be the normal map of the sidecar's points on its
+// grid within its format's precision. Without it the position map alone still reopens.
+TEST(ReopenTest, TheNormalMapBesideAMapIsCheckedAgainstTheProfilesNormals) {
+  struct Case {
+    const char* Name;
+    std::function<void(const QString& normalMap, const QString& otherNormalMap)> Change;
+    const char* Says;  // empty: opens
+  };
+  const Case cases[] = {
+      {"as written", [](const QString&, const QString&) {}, ""},
+      {"missing", [](const QString& normals, const QString&) { ASSERT_TRUE(QFile::remove(normals)); }, ""},
+      {"of another profile",
+       [](const QString& normals, const QString& stale) { WriteBytes(normals, ReadBytes(stale)); },
+       "sidecar does not match the map: the normal map map.normal"},
+      {"a folder",
+       [](const QString& normals, const QString&) { ASSERT_TRUE(QFile::remove(normals) && QDir().mkdir(normals)); },
+       "is not a regular file"},
+      {"not an image", [](const QString& normals, const QString&) { WriteBytes(normals, "0 0\n1 1\n"); }, "is no normal map: "},
+  };
+  const GridOptions grids[] = {{40, 96}, {}};
+  for (ExportFormat format : {ExportFormat::Bmp, ExportFormat::Png, ExportFormat::Png16, ExportFormat::Exr})
+    for (const GridOptions& grid : grids)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FormatInfo(format).Name) + (grid.IsDefault() ? " default grid: " : " 40 x 96: ") + c.Name);
+        QTemporaryDir dir;
+        // The default map needs a count of points it can take.
+        const std::vector<ProfilePoint> points = grid.IsDefault() ? std::vector<ProfilePoint>(kVase.begin(), kVase.begin() + 4) : kVase;
+        // Another profile on the same grid: its normal map is a stale one, of the right size and format.
+        std::vector<ProfilePoint> stale = points;
+        stale[1].X = 45;
+        const QString path = MapPath(dir, format), stalePath = MapPath(dir, format, "stale");
+        ASSERT_TRUE(ExportProfile(points, format, path, Options(grid, true)).Ok);
+        ASSERT_TRUE(ExportProfile(stale, format, stalePath, Options(grid, true)).Ok);
+        c.Change(NormalMapPath(path), NormalMapPath(stalePath));
+        const OpenedProfile opened = OpenProfileFile(path);
+        if (std::string_view(c.Says).empty()) {
+          ASSERT_TRUE(opened.Ok()) << opened.Message.toStdString();
+          EXPECT_EQ(opened.Points, points);
+          EXPECT_EQ(opened.Grid, grid);
+        } else {
+          EXPECT_FALSE(opened.Ok());
+          EXPECT_TRUE(opened.Points.empty());
+          EXPECT_TRUE(opened.Message.contains(QString::fromUtf8(c.Says))) << opened.Message.toStdString();
+        }
+      }
+}
+
+// One texel nudged past its precision, or the sidecar's account of the normal map changed: each refused
+// with what differs, naming the normal map.
+TEST(ReopenTest, AnEditedNormalMapOrItsDescriptionIsRefused) {
+  QTemporaryDir dir;
+  const QString path = MapPath(dir, ExportFormat::Png16);
+  ASSERT_TRUE(ExportProfile(kVase, ExportFormat::Png16, path, Options({40, 96}, true)).Ok);
+  const QByteArray sidecar = ReadBytes(SidecarPath(path));
+  const QByteArray normals = ReadBytes(NormalMapPath(path));
+  struct Edit {
+    const char* Name;
+    std::function<void(QImage&)> Texel;
+    std::function<void(json&)> Sidecar;
+    const char* Says;
+  };
+  const auto nudge = [](int steps) {
+    return [steps](QImage& image) {
+      QRgba64 pixel = image.pixelColor(17, 30).rgba64();
+      pixel.setGreen(static_cast<quint16>(pixel.green() + (pixel.green() < 32768 ? steps : -steps)));
+      image.setPixelColor(17, 30, QColor::fromRgba64(pixel));
+    };
+  };
+  const auto same = [](json&) {};
+  const Edit edits[] = {
+      {"green two steps off", nudge(2), same, "the normal map map.normal.png: texel (17, 30) G = "},
+      {"the normal map's height", nullptr, [](json& s) { s["normal_map"]["height"] = 39; },
+       "the normal map map.normal.png: it states 96 x 39, the map is 96 x 40"},
+      {"the normal map's format", nullptr, [](json& s) { s["normal_map"]["format"] = "png"; },
+       "the normal map map.normal.png: it describes a \"png\" map, the file is png16"},
+      {"a channel's precision", nullptr, [](json& s) { s["normal_map"]["channels"][2]["precision"] = 0.5; },
+       "the normal map map.normal.png: channel B does not decode as this map is stored"},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    WriteBytes(NormalMapPath(path), normals);
+    json described = json::parse(sidecar.toStdString());
+    edit.Sidecar(described);
+    WriteBytes(SidecarPath(path), QByteArray::fromStdString(described.dump()));
+    if (edit.Texel) {
+      QImage image(NormalMapPath(path));
+      ASSERT_EQ(image.format(), QImage::Format_RGBX64);
+      edit.Texel(image);
+      ASSERT_TRUE(image.save(NormalMapPath(path), "png"));
+    }
+    const OpenedProfile opened = OpenProfileFile(path);
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_TRUE(opened.Message.contains(QStringLiteral(": sidecar does not match the map: ") + QString::fromUtf8(edit.Says)))
+        << opened.Message.toStdString();
+  }
 }
 
 TEST(ReopenTest, RefusesBrokenMapsWithTheirReason) {
