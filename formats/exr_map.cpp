@@ -42,8 +42,7 @@ std::optional<std::string> ReadOpened(Imf::InputFile& file, const std::function<
   const Imath::Box2i window = header.dataWindow();
   const long long width = static_cast<long long>(window.max.x) - window.min.x + 1;
   const long long height = static_cast<long long>(window.max.y) - window.min.y + 1;
-  if (width < 1 || height < 1 || width > kMaxGridColumns || height > kMaxGridRows)
-    return "not a position map: " + std::to_string(width) + " x " + std::to_string(height) + " texels";
+  if (std::optional<std::string> problem = MapSizeProblem(width, height)) return problem;
   const char* names[] = {"R", "G", "B"};
   for (const char* name : names) {
     const Imf::Channel* channel = header.channels().findChannel(name);

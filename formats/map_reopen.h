@@ -36,6 +36,9 @@ struct ReopenedMap {
   bool Ok() const { return !Error.has_value(); }
 };
 
+// Why a picture of this size is no map of any grid (1 to 4096 texels each way), or nothing.
+std::optional<std::string> MapSizeProblem(long long width, long long height);
+
 // The sidecar's points and grid, after the map they make is found in the file. Problems with the sidecar
 // itself, or between it and the file, start "sidecar does not match the map: ".
 ReopenedMap ReopenWithSidecar(std::string_view sidecar, const StoredMap& map);

@@ -52,14 +52,9 @@ std::optional<QString> HeaderProblem(const QByteArray& bytes) {
   return std::nullopt;
 }
 
-std::optional<std::string> AnyGridSizeProblem(int width, int height) {
-  if (width <= kMaxGridColumns && height <= kMaxGridRows) return std::nullopt;
-  return "not a position map: " + std::to_string(width) + " x " + std::to_string(height) + " texels";
-}
-
-// Decodes the image into the texels use reads, after sizeProblem had its say on the size in the header,
-// so a header claiming a huge picture costs nothing.
-std::optional<QString> DecodeMapImage(const QByteArray& bytes, std::optional<std::string> (*sizeProblem)(int, int),
+// Decodes the image into the texels use reads: a map of any grid (anyGrid) or only a default map. The size
+// is checked in the header first, so a header claiming a huge picture costs nothing.
+std::optional<QString> DecodeMapImage(const QByteArray& bytes, bool anyGrid,
                                       const std::function<void(const StoredMap&)>& use) {
   if (!LooksLikeTextureImage(bytes)) return QStringLiteral("not a BMP or PNG image");
   QByteArray data = bytes;  // QBuffer wants a mutable array; the copy is shared, not duplicated
@@ -69,7 +64,9 @@ std::optional<QString> DecodeMapImage(const QByteArray& bytes, std::optional<std
   QImageReader reader(&buffer, bmp ? "bmp" : "png");
   const QSize size = reader.size();
   if (!size.isValid()) return QStringLiteral("the image cannot be read: %1").arg(reader.errorString());
-  if (const std::optional<std::string> problem = sizeProblem(size.width(), size.height())) return QString::fromStdString(*problem);
+  const int width = size.width(), height = size.height();
+  if (const std::optional<std::string> problem = anyGrid ? MapSizeProblem(width, height) : PositionMapSizeProblem(width, height))
+    return QString::fromStdString(*problem);
   if (const std::optional<QString> problem = HeaderProblem(bytes)) return problem;
   // A transparency chunk or an alpha mask only shows in the decoded format.
   const QImage::Format format = reader.imageFormat();
@@ -129,13 +126,13 @@ ReopenedMap ReopenStoredMap(const std::optional<QByteArray>& sidecar, const Stor
 }
 
 std::optional<QString> ReadImageMap(const QByteArray& bytes, const std::function<void(const StoredMap&)>& use) {
-  return DecodeMapImage(bytes, AnyGridSizeProblem, use);
+  return DecodeMapImage(bytes, true, use);
 }
 
 TextureImageResult ProfileFromTextureImage(const QByteArray& bytes, const std::optional<QByteArray>& sidecar) {
   TextureImageResult result;
   const std::optional<QString> failure =
-      DecodeMapImage(bytes, sidecar ? AnyGridSizeProblem : PositionMapSizeProblem, [&](const StoredMap& map) {
+      DecodeMapImage(bytes, sidecar.has_value(), [&](const StoredMap& map) {
         // The 8-bit default map has its own exact reader.
         result = sidecar || map.Samples != MapSampleType::Uint8 ? FromReopened(ReopenStoredMap(sidecar, map)) : FromEightBitMap(map);
       });
