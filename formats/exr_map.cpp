@@ -23,7 +23,7 @@ class MemoryStream final : public Imf::IStream {
   bool read(char c[], int n) override {
     if (n < 0 || position_ > bytes_.size() || static_cast<size_t>(n) > bytes_.size() - position_)
       throw Iex::InputExc("It is cut short.");
-    std::memcpy(c, bytes_.data() + position_, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(c, bytes_.data() + position_, static_cast<size_t>(n));
     position_ += static_cast<size_t>(n);
     return position_ < bytes_.size();
   }
@@ -65,11 +65,16 @@ std::optional<std::string> ReadOpened(Imf::InputFile& file, const std::function<
   return std::nullopt;
 }
 
+// OpenEXR then refuses a larger picture or tile itself, before it allocates tables and buffers for it.
+void LimitImageSize() {
+  static const bool limited = (Imf::Header::setMaxImageSize(kMaxGridColumns, kMaxGridRows),
+                               Imf::Header::setMaxTileSize(kMaxGridColumns, kMaxGridRows), true);
+  (void)limited;
+}
+
 template <typename Source>
 std::optional<std::string> ReadExrMap(Source& source, const std::function<void(const StoredMap&)>& use) {
-  // OpenEXR refuses a larger header itself, before it allocates the table of row offsets.
-  static const bool limited = (Imf::Header::setMaxImageSize(kMaxGridColumns, kMaxGridRows), true);
-  (void)limited;
+  LimitImageSize();
   try {
     Imf::InputFile file(source, 1);
     return ReadOpened(file, use);
