@@ -48,8 +48,8 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const Viewer
   AddTextureCommand(app, exitCode);
   AddMeshCommand(app, exitCode);
   AddProfileCommand(app, exitCode);
-  AddViewCommand(app, exitCode, [&](const std::vector<ProfilePoint>& points, const QString& name) {
-    return openViewer(argc, argv, points, name);
+  AddViewCommand(app, exitCode, [&](const std::vector<ProfilePoint>& points, const GridOptions& grid, const QString& name) {
+    return openViewer(argc, argv, points, grid, name);
   });
   AddWebCommand(app, exitCode);
 

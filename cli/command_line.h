@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -12,9 +13,9 @@ namespace korvel {
 // Starts the editor; documentPath is empty, or the file named on the command line.
 using EditorEntry = std::function<int(int argc, char** argv, const QString& documentPath)>;
 
-// Shows the shaded preview of points; name says where they came from.
-using ViewerEntry =
-    std::function<int(int argc, char** argv, const std::vector<ProfilePoint>& points, const QString& name)>;
+// Shows the shaded preview of points on the grid their map was made on; name says where they came from.
+using ViewerEntry = std::function<int(int argc, char** argv, const std::vector<ProfilePoint>& points,
+                                      const GridOptions& grid, const QString& name)>;
 
 // Whether a command-line word names a file (it has a folder or an extension) rather than being, when no
 // such file exists, a mistyped subcommand.

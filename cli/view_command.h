@@ -6,12 +6,15 @@
 #include <functional>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
 
-// Adds the subcommand; when it runs, the points it read go to showPreview, whose result is the exit code.
-void AddViewCommand(CLI::App& app, int& exitCode,
-                    std::function<int(const std::vector<ProfilePoint>& points, const QString& name)> showPreview);
+// Adds the subcommand; when it runs, the points it read and the grid their map was made on (the default's
+// for a document) go to showPreview, whose result is the exit code.
+void AddViewCommand(
+    CLI::App& app, int& exitCode,
+    std::function<int(const std::vector<ProfilePoint>& points, const GridOptions& grid, const QString& name)> showPreview);
 
 }  // namespace korvel

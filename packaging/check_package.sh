@@ -72,7 +72,7 @@ echo "lintian: no errors"; sed 's/^/  /' "$scratch/lintian.txt"
 # The editor from the package on a fresh X server: its window must appear at its size and show something
 # (the screenshot stays as BUILD_DIR/package-editor.png).
 # Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$scratch/display" ] && break

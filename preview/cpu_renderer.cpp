@@ -6,9 +6,8 @@
 #include <limits>
 #include <utility>
 
-#include "geometry/angles.h"
+#include "preview/draw_grid.h"
 #include "preview/lighting.h"
-#include "preview/surface_mesh.h"
 
 namespace korvel {
 namespace {
@@ -34,38 +33,45 @@ int64_t EdgeBias(const CpuRenderer::ScreenVertex& from, const CpuRenderer::Scree
 }  // namespace
 
 QImage CpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size) {
+  return Render(MapDrawGrid(map), view, size);
+}
+
+QImage CpuRenderer::Render(const DrawGrid& grid, const OrbitView& view, QSize size) {
   if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(PixelOf(kBackgroundColour));
-  if (map.Height < 2 || size.isEmpty()) return image_;
+  if (grid.Rows < 2 || size.isEmpty()) return image_;
 
   const Camera camera = CameraFor(view, size);
   const float width = static_cast<float>(size.width());
   const float height = static_cast<float>(size.height());
-  vertices_.resize(static_cast<size_t>(map.Height) * kColumns);
-  const std::vector<PlanarNormal> normals = MapNormals(map);
-  for (int row = 0; row < map.Height; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const QVector3D position = SurfacePosition(map, {column, row});
-      const QVector4D clip = camera.ViewProjection * QVector4D(position, 1.0f);
-      const float inverseW = 1.0f / clip.w();  // > 0: the camera stays outside the frame sphere
-      ScreenVertex& vertex = vertices_[static_cast<size_t>(row * kColumns + column)];
-      vertex.X = std::lround((clip.x() * inverseW + 1.0f) * 0.5f * width * kSubpixels);
-      vertex.Y = std::lround((1.0f - clip.y() * inverseW) * 0.5f * height * kSubpixels);
-      vertex.Depth = clip.z() * inverseW;
-      vertex.InverseW = inverseW;
-      vertex.NormalOverW = SurfaceNormal(normals, {column, row}) * inverseW;
-      vertex.ToEyeOverW = (camera.Eye - position) * inverseW;
-    }
+  vertices_.resize(grid.Positions.size());
+  for (size_t k = 0; k < grid.Positions.size(); ++k) {
+    const QVector3D& position = grid.Positions[k];
+    const QVector4D clip = camera.ViewProjection * QVector4D(position, 1.0f);
+    const float inverseW = 1.0f / clip.w();  // > 0: the camera stays outside the frame sphere
+    ScreenVertex& vertex = vertices_[k];
+    vertex.X = std::lround((clip.x() * inverseW + 1.0f) * 0.5f * width * kSubpixels);
+    vertex.Y = std::lround((1.0f - clip.y() * inverseW) * 0.5f * height * kSubpixels);
+    vertex.Depth = clip.z() * inverseW;
+    vertex.InverseW = inverseW;
+    vertex.NormalOverW = grid.Normals[k] * inverseW;
+    vertex.ToEyeOverW = (camera.Eye - position) * inverseW;
   }
 
   depth_.assign(static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()),
                 std::numeric_limits<float>::infinity());
-  const auto vertexOf = [&](int drawVertex) -> const ScreenVertex& {
-    const Texel texel = SurfaceTexel(drawVertex);
-    return vertices_[static_cast<size_t>(texel.Row * kColumns + texel.Column)];
-  };
-  const int drawVertices = SurfaceVertexCount(map.Height);
-  for (int k = 0; k < drawVertices; k += 3) DrawTriangle(vertexOf(k), vertexOf(k + 1), vertexOf(k + 2));
+  // Cell by cell in GridTexel's order and split, so the GPU path breaks depth ties the same way.
+  for (int band = 0; band + 1 < grid.Rows; ++band) {
+    for (int column = 0; column < grid.Columns; ++column) {
+      const int next = column + 1 == grid.Columns ? 0 : column + 1;
+      const ScreenVertex& corner = vertices_[grid.IndexOf(column, band)];
+      const ScreenVertex& below = vertices_[grid.IndexOf(column, band + 1)];
+      const ScreenVertex& diagonal = vertices_[grid.IndexOf(next, band + 1)];
+      const ScreenVertex& beside = vertices_[grid.IndexOf(next, band)];
+      DrawTriangle(corner, below, diagonal);
+      DrawTriangle(corner, diagonal, beside);
+    }
+  }
   return image_;
 }
 

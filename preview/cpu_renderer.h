@@ -13,6 +13,7 @@ namespace korvel {
 class CpuRenderer final : public SurfaceRenderer {
  public:
   QImage Render(const Texture& map, const OrbitView& view, QSize size) override;
+  QImage Render(const DrawGrid& grid, const OrbitView& view, QSize size) override;
   QString Name() const override { return QStringLiteral("CPU"); }
 
   // A vertex on the screen: position in 1/256 pixels, depth, and the attributes

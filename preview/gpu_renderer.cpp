@@ -32,9 +32,12 @@ QByteArray ShaderSource(const QString& path) {
 struct GpuRenderer::Gl {
   QOffscreenSurface Surface;
   QOpenGLContext Context;
-  QOpenGLShaderProgram Program;
+  QOpenGLShaderProgram Program;      // 8-bit maps
+  QOpenGLShaderProgram GridProgram;  // draw grids, as float maps
   QOpenGLVertexArrayObject NoAttributes;  // empty, but a core-profile draw needs one bound
   GLuint Map = 0;
+  GLuint GridMap = 0;
+  uint64_t UploadedGrid = 0;  // the Serial of the draw grid GridMap holds
   std::unique_ptr<QOpenGLFramebufferObject> Target;
 
   // GL objects go while their context is current, before the context itself.
@@ -42,23 +45,49 @@ struct GpuRenderer::Gl {
     if (!Context.isValid() || !Context.makeCurrent(&Surface)) return;
     Target.reset();
     if (Map != 0) Context.extraFunctions()->glDeleteTextures(1, &Map);
+    if (GridMap != 0) Context.extraFunctions()->glDeleteTextures(1, &GridMap);
     NoAttributes.destroy();
     Program.removeAllShaders();
+    GridProgram.removeAllShaders();
     Context.doneCurrent();
   }
 
   bool Build() {
-    if (!Program.addShaderFromSourceCode(QOpenGLShader::Vertex, ShaderSource(":/shaders/position_map.vert")) ||
-        !Program.addShaderFromSourceCode(QOpenGLShader::Fragment, ShaderSource(":/shaders/surface.frag")) ||
-        !Program.link() || !NoAttributes.create())
+    if (!Link(Program, ":/shaders/position_map.vert") || !Link(GridProgram, ":/shaders/position_map_grid.vert") ||
+        !NoAttributes.create())
       return false;
+    Map = NearestTexture();
+    GridMap = NearestTexture();
+    return true;
+  }
+
+  static bool Link(QOpenGLShaderProgram& program, const QString& vertexShader) {
+    return program.addShaderFromSourceCode(QOpenGLShader::Vertex, ShaderSource(vertexShader)) &&
+           program.addShaderFromSourceCode(QOpenGLShader::Fragment, ShaderSource(":/shaders/surface.frag")) &&
+           program.link();
+  }
+
+  GLuint NearestTexture() {
     QOpenGLExtraFunctions* gl = Context.extraFunctions();
-    gl->glGenTextures(1, &Map);
-    gl->glBindTexture(GL_TEXTURE_2D, Map);
+    GLuint texture = 0;
+    gl->glGenTextures(1, &texture);
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
     // The default minifying filter wants mipmaps; without them texelFetch would read 0 everywhere.
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return true;
+    return texture;
+  }
+
+  void Draw(QOpenGLShaderProgram& program, const Camera& camera, int vertices) {
+    QOpenGLExtraFunctions* f = Context.extraFunctions();
+    f->glEnable(GL_DEPTH_TEST);
+    f->glDisable(GL_CULL_FACE);  // two-sided: the inside of an open vessel shows
+    program.bind();
+    SetSceneUniforms(program, camera);
+    NoAttributes.bind();
+    f->glDrawArrays(GL_TRIANGLES, 0, vertices);
+    NoAttributes.release();
+    program.release();
   }
 };
 
@@ -91,7 +120,7 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create() {
   return std::unique_ptr<GpuRenderer>(new GpuRenderer(std::move(gl)));
 }
 
-QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size) {
+QImage GpuRenderer::Frame(QSize size, const std::function<void()>& draw) {
   Gl& gl = *gl_;
   QImage picture(size, QImage::Format_RGB32);
   if (size.isEmpty() || !gl.Context.makeCurrent(&gl.Surface)) {
@@ -109,24 +138,7 @@ QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size
   f->glViewport(0, 0, size.width(), size.height());
   f->glClearColor(kBackgroundColour.x(), kBackgroundColour.y(), kBackgroundColour.z(), 1.0f);
   f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  const int vertices = SurfaceVertexCount(map.Height);
-  if (vertices > 0) {
-    f->glActiveTexture(GL_TEXTURE0);
-    f->glBindTexture(GL_TEXTURE_2D, gl.Map);
-    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // texels are packed 3-byte records
-    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, map.Width, map.Height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                    map.Pixels.data());
-    f->glEnable(GL_DEPTH_TEST);
-    f->glDisable(GL_CULL_FACE);  // two-sided: the inside of an open vessel shows
-
-    gl.Program.bind();
-    SetSceneUniforms(gl.Program, CameraFor(view, size));
-    gl.NoAttributes.bind();
-    f->glDrawArrays(GL_TRIANGLES, 0, vertices);
-    gl.NoAttributes.release();
-    gl.Program.release();
-  }
+  draw();
 
   // Read straight into the picture as 0xAARRGGBB words, its own pixel layout; GL's rows run bottom-up.
   f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -134,6 +146,37 @@ QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size
   gl.Target->release();
   gl.Context.doneCurrent();
   return std::move(picture).mirrored(false, true);
+}
+
+QImage GpuRenderer::Render(const Texture& map, const OrbitView& view, QSize size) {
+  return Frame(size, [&] {
+    const int vertices = SurfaceVertexCount(map.Height);
+    if (vertices == 0) return;
+    QOpenGLExtraFunctions* f = gl_->Context.extraFunctions();
+    f->glActiveTexture(GL_TEXTURE0);
+    f->glBindTexture(GL_TEXTURE_2D, gl_->Map);
+    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // texels are packed 3-byte records
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, map.Width, map.Height, 0, GL_RGB, GL_UNSIGNED_BYTE, map.Pixels.data());
+    gl_->Draw(gl_->Program, CameraFor(view, size), vertices);
+  });
+}
+
+QImage GpuRenderer::Render(const DrawGrid& grid, const OrbitView& view, QSize size) {
+  static_assert(sizeof(QVector3D) == 3 * sizeof(float), "positions upload as packed float triples");
+  return Frame(size, [&] {
+    const int vertices = GridVertexCount(grid.Columns, grid.Rows);
+    if (vertices == 0) return;
+    QOpenGLExtraFunctions* f = gl_->Context.extraFunctions();
+    f->glActiveTexture(GL_TEXTURE0);
+    f->glBindTexture(GL_TEXTURE_2D, gl_->GridMap);
+    // An orbit redraws one grid many times: it goes up once.
+    if (gl_->UploadedGrid != grid.Serial) {
+      f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, grid.Columns, grid.Rows, 0, GL_RGB, GL_FLOAT, grid.Positions.data());
+      gl_->UploadedGrid = grid.Serial;
+    }
+    gl_->Draw(gl_->GridProgram, CameraFor(view, size), vertices);
+  });
 }
 
 }  // namespace korvel

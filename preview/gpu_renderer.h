@@ -1,7 +1,10 @@
 #pragma once
 // The GPU render path: the position map's own vertex shader (preview/shaders/) on an offscreen OpenGL
-// context, drawing into a framebuffer object that is read back into the picture.
+// context, drawing into a framebuffer object that is read back into the picture. An 8-bit map is drawn
+// by position_map.vert; a draw grid is uploaded as a float map of its own size and drawn by
+// position_map_grid.vert.
 
+#include <functional>
 #include <memory>
 
 #include "preview/surface_renderer.h"
@@ -22,11 +25,14 @@ class GpuRenderer final : public SurfaceRenderer {
   ~GpuRenderer() override;
 
   QImage Render(const Texture& map, const OrbitView& view, QSize size) override;
+  QImage Render(const DrawGrid& grid, const OrbitView& view, QSize size) override;
   QString Name() const override { return QStringLiteral("GPU"); }
 
  private:
   struct Gl;
   explicit GpuRenderer(std::unique_ptr<Gl> gl);
+  // The frame around a draw: the target cleared, `draw` run with the context current, the picture read.
+  QImage Frame(QSize size, const std::function<void()>& draw);
   std::unique_ptr<Gl> gl_;
 };
 

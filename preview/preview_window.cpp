@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 #include "preview/lighting.h"
 
@@ -24,8 +25,23 @@ PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::SetMap(Texture map) {
   map_ = std::move(map);
+  showsGrid_ = false;
   stale_ = true;
   update();
+}
+
+void PreviewWindow::SetSurface(const SurfaceGrid& grid) {
+  grid_ = SurfaceDrawGrid(grid);
+  showsGrid_ = true;
+  stale_ = true;
+  update();
+}
+
+void PreviewWindow::SetSurface(const ViewedSurface& surface) {
+  if (const auto* map = std::get_if<Texture>(&surface))
+    SetMap(*map);
+  else
+    SetSurface(std::get<SurfaceGrid>(surface));
 }
 
 void PreviewWindow::ResetView() { SetView(OrbitView{}); }
@@ -39,7 +55,7 @@ void PreviewWindow::SetView(const OrbitView& view) {
 
 const QImage& PreviewWindow::Picture() {
   if (stale_ || picture_.size() != size()) {
-    picture_ = renderer_->Render(map_, view_, size());
+    picture_ = showsGrid_ ? renderer_->Render(grid_, view_, size()) : renderer_->Render(map_, view_, size());
     stale_ = false;
   }
   return picture_;

@@ -1,5 +1,6 @@
 #pragma once
-// The "Shaded preview" window: the surface a position map describes, lit, orbited with the mouse.
+// The "Shaded preview" window: the surface a position map or a surface grid describes, lit, orbited with
+// the mouse.
 
 #include <QImage>
 #include <QPoint>
@@ -7,8 +8,11 @@
 #include <memory>
 
 #include "geometry/texture.h"
+#include "geometry/surface_grid.h"
+#include "preview/draw_grid.h"
 #include "preview/orbit_camera.h"
 #include "preview/surface_renderer.h"
+#include "preview/viewed_surface.h"
 
 namespace korvel {
 
@@ -22,12 +26,16 @@ class PreviewWindow : public QWidget {
 
   // Shows the surface of this map from now on; the picture follows at the next paint.
   void SetMap(Texture map);
+  // Shows a grid's exact surface from now on, reduced for drawing once here (draw_grid.h).
+  void SetSurface(const SurfaceGrid& grid);
+  // Either of the two, as ViewedSurfaceOf picked it.
+  void SetSurface(const ViewedSurface& surface);
   void ResetView();
   const OrbitView& View() const { return view_; }
   // The picture of the current map and view at the window's size, drawn now if it is out of date.
   const QImage& Picture();
   // Whether the window shows the hint instead of a picture (fewer than two points).
-  bool ShowsHint() const { return map_.Height < 2; }
+  bool ShowsHint() const { return showsGrid_ ? grid_.Rows < 2 : map_.Height < 2; }
   QString RendererName() const { return renderer_->Name(); }
 
   static constexpr QSize kDefaultSize{481, 553};
@@ -48,6 +56,8 @@ class PreviewWindow : public QWidget {
 
   std::unique_ptr<SurfaceRenderer> renderer_;
   Texture map_;
+  DrawGrid grid_;
+  bool showsGrid_ = false;
   OrbitView view_;
   QImage picture_;
   bool stale_ = true;

@@ -38,14 +38,18 @@ QVector3D SurfaceNormal(const std::vector<PlanarNormal>& normals, Texel texel) {
   return QVector3D(static_cast<float>(n.X), static_cast<float>(n.Y), static_cast<float>(n.Z));
 }
 
-int SurfaceVertexCount(int rows) { return rows < 2 ? 0 : 6 * kColumns * (rows - 1); }
+int GridVertexCount(int columns, int rows) { return rows < 2 ? 0 : 6 * columns * (rows - 1); }
 
-Texel SurfaceTexel(int vertex) {
+Texel GridTexel(int vertex, int columns) {
   // (column step, row step) of each corner of a cell.
   static constexpr std::array<Texel, 6> kCorners{{{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}}};
   const int cell = vertex / 6;
   const Texel corner = kCorners[static_cast<size_t>(vertex % 6)];
-  return {(cell % kColumns + corner.Column) % kColumns, cell / kColumns + corner.Row};
+  return {(cell % columns + corner.Column) % columns, cell / columns + corner.Row};
 }
+
+int SurfaceVertexCount(int rows) { return GridVertexCount(kColumns, rows); }
+
+Texel SurfaceTexel(int vertex) { return GridTexel(vertex, kColumns); }
 
 }  // namespace korvel

@@ -12,7 +12,7 @@
 
 namespace korvel {
 
-// A texel of the map: column 0..63, row 0 on top (the last profile point).
+// A texel of the map: column 0..63 (0..C-1 on a grid), row 0 on top (the last profile point).
 struct Texel {
   int Column = 0;
   int Row = 0;
@@ -33,19 +33,23 @@ std::vector<PlanarNormal> MapNormals(const Texture& map);
 // flat tangent is lit as one disc and a cone's tip as the tip of each slice.
 QVector3D SurfaceNormal(const std::vector<PlanarNormal>& normals, Texel texel);
 
-// The triangle list of a map with `rows` rows: 2 triangles per cell, 64 cells
-// per row band, rows - 1 bands; none when rows < 2. Draw vertex k (0 <= k <
-// SurfaceVertexCount) reads SurfaceTexel(k).
-int SurfaceVertexCount(int rows);
+// The triangle list of a grid of `columns` x `rows` vertices: 2 triangles per
+// cell, `columns` cells per row band, rows - 1 bands; none when rows < 2. Draw
+// vertex k (0 <= k < GridVertexCount) reads GridTexel(k, columns).
+int GridVertexCount(int columns, int rows);
 
-// Cell q = k / 6 is column c = q % 64 of band b = q / 64 (rows b and b + 1);
-// with c1 = (c + 1) % 64, corner k % 6 of the cell is, in this order:
+// Cell q = k / 6 is column c = q % C of band b = q / C (rows b and b + 1);
+// with c1 = (c + 1) % C, corner k % 6 of the cell is, in this order:
 //   triangle 1: (c, b), (c, b + 1), (c1, b + 1)
 //   triangle 2: (c, b), (c1, b + 1), (c1, b)
 // so every cell is split along its diagonal from (c, b) to (c1, b + 1), and the
-// cell of column 63 uses the vertices of column 0: the seam shares its edge
-// exactly and leaves no crack. Lighting is two-sided and nothing is culled, so
-// the winding does not matter.
+// cell of the last column uses the vertices of column 0: the seam shares its
+// edge exactly and leaves no crack. Lighting is two-sided and nothing is
+// culled, so the winding does not matter.
+Texel GridTexel(int vertex, int columns);
+
+// The same for an 8-bit map, 64 columns wide.
+int SurfaceVertexCount(int rows);
 Texel SurfaceTexel(int vertex);
 
 }  // namespace korvel

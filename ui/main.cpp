@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
       [](int editorArgc, char** editorArgv, const QString& documentPath) {
         return korvel::Main(editorArgc, editorArgv, documentPath);
       },
-      [](int viewArgc, char** viewArgv, const std::vector<korvel::ProfilePoint>& points, const QString& name) {
-        return korvel::ViewMain(viewArgc, viewArgv, points, name);
+      [](int viewArgc, char** viewArgv, const std::vector<korvel::ProfilePoint>& points,
+         const korvel::GridOptions& grid, const QString& name) {
+        return korvel::ViewMain(viewArgc, viewArgv, points, grid, name);
       });
 }

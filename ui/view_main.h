@@ -4,12 +4,14 @@
 #include <QString>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
 
-// Shows the shaded preview of points until its window is closed; name goes into the title. Returns the
-// process exit code.
-int ViewMain(int argc, char** argv, const std::vector<ProfilePoint>& points, const QString& name);
+// Shows the shaded preview of points on the grid their map was made on (ViewedSurfaceOf) until its window
+// is closed; name goes into the title. Returns the process exit code.
+int ViewMain(int argc, char** argv, const std::vector<ProfilePoint>& points, const GridOptions& grid,
+             const QString& name);
 
 }  // namespace korvel

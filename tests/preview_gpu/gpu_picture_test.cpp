@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "geometry/model_space.h"
 #include "geometry/texture.h"
 #include "preview/cpu_renderer.h"
+#include "preview/draw_grid.h"
 #include "preview/gpu_renderer.h"
 #include "preview/lighting.h"
 #include "preview/surface_mesh.h"
@@ -133,6 +135,45 @@ TEST_F(GpuPictureTest, AgreesWithTheCpuPicture) {
   }
 }
 
+// Grids go up as float maps of their own size and are drawn by their own shader: positions from the map,
+// columns at 2 pi k / C, normals from column 0. One renderer draws them in turn, so a grid that was not
+// uploaded again would show as the previous one.
+TEST_F(GpuPictureTest, AgreesWithTheCpuPictureOfAGrid) {
+  const std::vector<ProfilePoint> vase = Cases().front().Profile;
+  struct GridCase {
+    const char* Name;
+    SurfaceGrid Grid;
+    OrbitView View;
+  };
+  const std::vector<GridCase> cases{
+      {"1024 x 1024 smooth vase, reduced", MapGrid(vase, {1024, 1024, ProfileCurve::Smooth}), {}},
+      {"2 x 3: a three-sided cone", MapGrid(std::vector<ProfilePoint>{{90, 220}, {0, 30}}, {2, 3}), {10, 30, 0.8f}},
+      {"300 x 100 polyline vase, close", MapGrid(vase, {300, 100}), {200, -35, 0.6f}},
+      {"4096 x 4096 wavy profile, reduced", MapGrid(Wavy64(), {4096, 4096}), {45, 5, 0.45f}},
+      {"default grid, exact", DefaultGrid(vase), {140, 25, 0.9f}},
+  };
+  CpuRenderer cpu;
+  const QSize size(481, 553);
+  std::printf("%-48s %12s %10s\n", "grid", "differing", "surface");
+  for (const GridCase& c : cases) {
+    const DrawGrid grid = SurfaceDrawGrid(c.Grid);
+    const QImage expected = cpu.Render(grid, c.View, size);
+    const QImage actual = gpu_->Render(grid, c.View, size);
+    ASSERT_EQ(actual.size(), size) << c.Name;
+    const double differing = DifferingShare(expected, actual);
+    const double surface = SurfaceShare(expected);
+    std::printf("%-48s %11.3f%% %9.1f%%\n", c.Name, 100 * differing, 100 * surface);
+    EXPECT_GT(surface, 0.05) << c.Name;
+    EXPECT_LE(differing, kMaxDifferingShare) << c.Name;
+    if (differing > kMaxDifferingShare) {
+      const std::string stem = testing::TempDir() + "gpu_grid_picture_" + std::to_string(&c - cases.data());
+      expected.save(QString::fromStdString(stem + "_cpu.png"));
+      actual.save(QString::fromStdString(stem + "_gpu.png"));
+      std::printf("  pictures kept in %s_{cpu,gpu}.png\n", stem.c_str());
+    }
+  }
+}
+
 TEST_F(GpuPictureTest, FewerThanTwoRowsGiveThePlainBackground) {
   const QImage picture = gpu_->Render(PositionMap(std::vector<ProfilePoint>{{50, 50}}), {}, {64, 48});
   ASSERT_EQ(picture.size(), QSize(64, 48));
@@ -142,7 +183,7 @@ TEST_F(GpuPictureTest, FewerThanTwoRowsGiveThePlainBackground) {
 TEST_F(GpuPictureTest, ThePreviewChoosesTheGpuPath) { EXPECT_EQ(MakeSurfaceRenderer()->Name(), "GPU"); }
 
 // The float map's shader, given the very points the 8-bit map decodes to, draws the 8-bit picture: same
-// texels, same split, same normals. The preview itself only draws 8-bit maps, so this draw is set up here.
+// texels, same split, same normals. The preview draws no 64-column float map itself, so this draw is set up here.
 TEST_F(GpuPictureTest, FloatMapShaderDrawsTheSamePicture) {
   const Texture map = PositionMap(Cases().front().Profile);
   std::vector<float> points;

@@ -13,9 +13,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to the pipe.
+# Xvfb picks a free display and writes its number to the pipe. Without -noreset the server resets each
+# time its last client leaves, and the next korvel started during the reset cannot connect.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"

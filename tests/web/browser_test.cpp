@@ -1,6 +1,7 @@
 // The web examples in a real browser: Chromium (headless, software WebGL2) loads each page from a local
-// HTTP server, draws a map KORVEL wrote at a fixed view, and its screenshot is held against KORVEL's own
-// CPU renderer at the same view and size. Both pictures are saved side by side in the build tree.
+// HTTP server and draws a map KORVEL wrote at a fixed view; once the page says it has drawn, its screenshot
+// is held against KORVEL's own CPU renderer at the same view and size. Both pictures are saved side by
+// side in the build tree.
 // Skipped, never passed, where Chromium is missing or cannot make a WebGL2 context.
 //
 // Arguments: KORVEL EXAMPLES_DIR OUTPUT_DIR NODE_DIR (where the three.js example is installed), then gtest's.
@@ -24,13 +25,13 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <vector>
 
 #include "geometry/texture.h"
 #include "model/profile.h"
 #include "preview/cpu_renderer.h"
 #include "preview/lighting.h"
+#include "tests/web/chromium_session.h"
 
 namespace korvel {
 namespace {
@@ -149,44 +150,18 @@ class Server {
   int port_ = 0;
 };
 
+// Software WebGL2 on any machine, and pictures that do not depend on the desktop's scale or colour profile.
 QStringList ChromiumArguments(const QString& profileDir) {
-  return {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--no-first-run"),
-          QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-          QStringLiteral("--disable-sync"), QStringLiteral("--disable-quic"), QStringLiteral("--user-data-dir=") + profileDir,
-          QStringLiteral("--use-gl=angle"), QStringLiteral("--use-angle=swiftshader"), QStringLiteral("--enable-unsafe-swiftshader"),
+  return {QStringLiteral("--no-sandbox"), QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"), QStringLiteral("--disable-quic"),
+          QStringLiteral("--user-data-dir=") + profileDir, QStringLiteral("--use-gl=angle"),
+          QStringLiteral("--use-angle=swiftshader"), QStringLiteral("--enable-unsafe-swiftshader"),
           QStringLiteral("--force-device-scale-factor=1"), QStringLiteral("--force-color-profile=srgb"),
-          QStringLiteral("--hide-scrollbars"), QStringLiteral("--virtual-time-budget=5000"),
-          QStringLiteral("--window-size=%1,%2").arg(kPictureSize.width()).arg(kPictureSize.height())};
+          QStringLiteral("--hide-scrollbars")};
 }
 
-// What Chromium made of some pages: a screenshot of each, and the first page's DOM once it settled.
-struct BrowserRun {
-  QString FirstDom;
-  std::vector<QImage> Shots;
-};
-
-// All at once: each Chromium waits mostly for its own start-up, not for the processor.
-BrowserRun InBrowser(const QString& chromium, const QStringList& urls) {
-  QTemporaryDir scratch;
-  const auto start = [&](const QString& name, const QStringList& what) {
-    auto browser = std::make_unique<QProcess>();
-    browser->start(chromium, ChromiumArguments(scratch.filePath(name + QStringLiteral("-profile"))) + what);
-    return browser;
-  };
-  std::vector<std::unique_ptr<QProcess>> browsers;
-  browsers.push_back(start(QStringLiteral("dom"), {QStringLiteral("--dump-dom"), urls.front()}));
-  for (qsizetype i = 0; i < urls.size(); ++i)
-    browsers.push_back(start(QStringLiteral("shot%1").arg(i),
-                             {QStringLiteral("--screenshot=") + scratch.filePath(QStringLiteral("shot%1.png").arg(i)), urls[i]}));
-  for (const auto& browser : browsers) {
-    if (!browser->waitForFinished(120000)) browser->kill();
-    browser->waitForFinished();
-  }
-  BrowserRun run{QString::fromUtf8(browsers.front()->readAllStandardOutput()), {}};
-  for (qsizetype i = 0; i < urls.size(); ++i)
-    run.Shots.push_back(QImage(scratch.filePath(QStringLiteral("shot%1.png").arg(i))).convertToFormat(QImage::Format_RGB32));
-  return run;
-}
+// How long one page may take to load its map and draw it, on a slow and busy machine.
+constexpr int kPageTimeoutMs = 90000;
 
 struct View {
   float Yaw = 25, Pitch = 20, Distance = 1;
@@ -245,23 +220,25 @@ class WebExampleTest : public ::testing::Test {
   }
 
   // Every page in Chromium, each screenshot held against KORVEL's picture of its case. Skips when this
-  // Chromium cannot make a WebGL2 context; fails when the first page reports an error.
+  // Chromium cannot make a WebGL2 context; fails when a page reports an error or never draws.
   void Compare(const std::vector<Case>& cases, const QStringList& urls) {
-    const BrowserRun run = InBrowser(chromium_, urls);
-    const QRegularExpressionMatch state =
-        QRegularExpression(QStringLiteral("<body[^>]*data-state=\"([^\"]*)\"")).match(run.FirstDom);
-    if (state.captured(1) == QStringLiteral("no-webgl2") || run.FirstDom.contains(QStringLiteral("Error creating WebGL context")))
-      GTEST_SKIP() << "Chromium cannot make a WebGL2 context here";
-    ASSERT_EQ(state.captured(1), QStringLiteral("drawn")) << "the page did not draw:\n" << run.FirstDom.toStdString();
+    QTemporaryDir profile;
+    ChromiumSession browser(chromium_, ChromiumArguments(profile.path()));
+    ASSERT_TRUE(browser.Started()) << "chromium did not answer on its DevTools pipe";
     for (size_t i = 0; i < cases.size(); ++i) {
       const Case& c = cases[i];
       SCOPED_TRACE(c.Name.toStdString());
-      ASSERT_EQ(run.Shots[i].size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
+      const LoadedPage page = browser.Load(urls[static_cast<qsizetype>(i)], kPictureSize, kPageTimeoutMs);
+      if (i == 0 && (page.State == QStringLiteral("no-webgl2") || page.Dom.contains(QStringLiteral("Error creating WebGL context"))))
+        GTEST_SKIP() << "Chromium cannot make a WebGL2 context here";
+      ASSERT_EQ(page.State, QStringLiteral("drawn")) << page.Problem.toStdString() << " the page did not draw:\n"
+                                                     << page.Dom.toStdString();
+      ASSERT_EQ(page.Shot.size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
       CpuRenderer renderer;
       const QImage korvel = renderer.Render(PositionMap(c.Points), OrbitView{c.Look.Yaw, c.Look.Pitch, c.Look.Distance},
                                             kPictureSize).copy();
-      SaveSideBySide(run.Shots[i], korvel, c.Name);
-      const Comparison comparison = korvel::Compare(run.Shots[i], korvel);
+      SaveSideBySide(page.Shot, korvel, c.Name);
+      const Comparison comparison = korvel::Compare(page.Shot, korvel);
       std::cout << c.Name.toStdString() << ": " << comparison << "\n";
       if (c.Break) EXPECT_FALSE(comparison.Agrees()) << "a wrong decode passes for the surface: " << comparison;
       else EXPECT_TRUE(comparison.Agrees()) << comparison;
