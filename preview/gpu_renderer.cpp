@@ -35,6 +35,7 @@ struct GpuRenderer::Gl {
   QOpenGLShaderProgram Program;      // 8-bit maps
   QOpenGLShaderProgram GridProgram;  // draw grids, as float maps
   QOpenGLVertexArrayObject NoAttributes;  // empty, but a core-profile draw needs one bound
+  QString Renderer;  // GL_RENDERER
   GLuint Map = 0;
   GLuint GridMap = 0;
   uint64_t UploadedGrid = 0;  // the Serial of the draw grid GridMap holds
@@ -103,6 +104,12 @@ void SetSceneUniforms(QOpenGLShaderProgram& program, const Camera& camera) {
   program.setUniformValue("surfaceColour", kSurfaceColour);
 }
 
+bool IsSoftwareOpenGl(const QString& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 GpuRenderer::GpuRenderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
 GpuRenderer::~GpuRenderer() = default;
 
@@ -115,10 +122,13 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create() {
   gl->Surface.create();
   if (!gl->Surface.isValid() || !gl->Context.makeCurrent(&gl->Surface)) return nullptr;
   const bool built = gl->Build();
+  gl->Renderer = QString::fromLatin1(reinterpret_cast<const char*>(gl->Context.functions()->glGetString(GL_RENDERER)));
   gl->Context.doneCurrent();
   if (!built) return nullptr;
   return std::unique_ptr<GpuRenderer>(new GpuRenderer(std::move(gl)));
 }
+
+QString GpuRenderer::OpenGlRenderer() const { return gl_->Renderer; }
 
 QImage GpuRenderer::Frame(QSize size, const std::function<void()>& draw) {
   Gl& gl = *gl_;

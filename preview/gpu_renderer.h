@@ -17,6 +17,10 @@ namespace korvel {
 // and lighting.h's lights. The program must be bound.
 void SetSceneUniforms(QOpenGLShaderProgram& program, const Camera& camera);
 
+// Whether an OpenGL renderer string names a rasteriser that runs on the processor (Mesa's llvmpipe,
+// softpipe, swrast; SwiftShader).
+bool IsSoftwareOpenGl(const QString& renderer);
+
 class GpuRenderer final : public SurfaceRenderer {
  public:
   // Null where no OpenGL 3.3 core context can be made (no display, no driver), or the shaders do not
@@ -25,6 +29,8 @@ class GpuRenderer final : public SurfaceRenderer {
   ~GpuRenderer() override;
 
   QImage Render(const Texture& map, const OrbitView& view, QSize size) override;
+  // The context's GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+  QString OpenGlRenderer() const;
   QImage Render(const DrawGrid& grid, const OrbitView& view, QSize size) override;
   QString Name() const override { return QStringLiteral("GPU"); }
 

@@ -27,7 +27,7 @@ class SurfaceRenderer {
   virtual QString Name() const = 0;
 };
 
-// The GPU path when a GL context can be made here, the CPU path otherwise.
+// The GPU path when a hardware OpenGL context can be made here, the CPU path otherwise.
 std::unique_ptr<SurfaceRenderer> MakeSurfaceRenderer();
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/map_grid.h"
@@ -180,7 +181,23 @@ TEST_F(GpuPictureTest, FewerThanTwoRowsGiveThePlainBackground) {
   EXPECT_EQ(SurfaceShare(picture), 0.0);
 }
 
-TEST_F(GpuPictureTest, ThePreviewChoosesTheGpuPath) { EXPECT_EQ(MakeSurfaceRenderer()->Name(), "GPU"); }
+// Under a software OpenGL (Mesa's llvmpipe on a test machine) the CPU path is the faster one.
+TEST_F(GpuPictureTest, ThePreviewDrawsOnTheGpuUnlessItsOpenGlIsSoftware) {
+  EXPECT_EQ(MakeSurfaceRenderer()->Name(), IsSoftwareOpenGl(gpu_->OpenGlRenderer()) ? "CPU" : "GPU") << gpu_->OpenGlRenderer().toStdString();
+}
+
+TEST(SoftwareOpenGlTest, NamesTheRasterisersThatRunOnTheProcessor) {
+  const std::vector<std::pair<QString, bool>> cases{
+      {QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)"), true},
+      {QStringLiteral("softpipe"), true},
+      {QStringLiteral("Software Rasterizer (swrast)"), true},
+      {QStringLiteral("ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)"), true},
+      {QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"), false},
+      {QStringLiteral("NVIDIA GeForce RTX 3060/PCIe/SSE2"), false},
+      {QStringLiteral("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)"), false},
+  };
+  for (const auto& [renderer, software] : cases) EXPECT_EQ(IsSoftwareOpenGl(renderer), software) << renderer.toStdString();
+}
 
 // The float map's shader, given the very points the 8-bit map decodes to, draws the 8-bit picture: same
 // texels, same split, same normals. The preview draws no 64-column float map itself, so this draw is set up here.
