@@ -16,7 +16,7 @@ void AddViewCommand(
   auto file = std::make_shared<std::string>();
   CLI::App* command =
       app.add_subcommand("view", "Show the lit surface a profile document or texture image describes, in its own window");
-  command->add_option("FILE", *file, "A profile document or position-map texture (\"-\" reads a document from standard input)")
+  command->add_option("FILE", *file, "A profile document or position-map texture (\"-\" reads one from standard input, a map without its sidecar)")
       ->required();
   command->callback([file, &exitCode, show = std::move(showPreview)] {
     const QString path = ArgumentPath(*file);
