@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <malloc.h>
 #include <string>
 
 #include "formats/mesh_gltf.h"
@@ -33,6 +34,8 @@ void BM_GridMesh(benchmark::State& state) {
   grid.Angles = ColumnAngles::Multiples;
   for (int i = 0; i < n; ++i)
     grid.Rows.push_back({60 + 40 * std::sin(4.0 * i / n), 250 - 240.0 * i / (n - 1)});
+  // Untimed: the first build also pays for its fresh pages (see main).
+  benchmark::DoNotOptimize(SurfaceMesh(grid, {MeshPositions::Exact, false}));
   for (auto _ : state) benchmark::DoNotOptimize(SurfaceMesh(grid, {MeshPositions::Exact, false}));
   state.counters["per_vertex"] =
       benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -73,6 +76,11 @@ std::string ProfileJson() {
 }  // namespace korvel::bench
 
 int main(int argc, char** argv) {
+  // Freed memory stays with the process, so an iteration measures the mesh, not the kernel handing out
+  // the same pages afresh: a first touch costs about 10 us a page on a virtual machine, 5.8 s for the
+  // 2.2 GB of a 4096 x 4096 mesh, however fast the mesh itself is.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::AddCustomContext("profile", korvel::bench::ProfileJson());
