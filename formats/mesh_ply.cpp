@@ -20,11 +20,12 @@ void AppendFloat(QByteArray& bytes, double value) { AppendLittleEndian(bytes, st
 
 QByteArray PlyBytes(const Mesh& mesh) {
   const VertexMesh vertices = SingleIndexMesh(mesh);
-  QByteArray bytes = QByteArrayLiteral(
-      "ply\n"
-      "format binary_little_endian 1.0\n"
-      "comment Surface of revolution on a 64-column position map: Y up, units of profile-canvas pixels\n"
-      "comment s t sit on texel centres; the seam's far side has s = 64.5/64, which a repeating sampler wraps to column 0\n");
+  const QByteArray columns = QByteArray::number(mesh.Columns);
+  QByteArray bytes = "ply\n"
+                     "format binary_little_endian 1.0\n"
+                     "comment Surface of revolution on a " + columns + "-column position map: Y up, units of profile-canvas pixels\n"
+                     "comment s t sit on texel centres; the seam's far side has s = " + columns + ".5/" + columns +
+                     ", which a repeating sampler wraps to column 0\n";
   bytes += "element vertex " + QByteArray::number(vertices.Vertices.size()) +
            "\n"
            "property float x\nproperty float y\nproperty float z\n"

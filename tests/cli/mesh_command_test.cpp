@@ -67,6 +67,10 @@ TEST_F(KorvelCommandTest, MeshFollowsTheGridOptions) {
     EXPECT_NE(Read(c.Output), ObjBytes(SurfaceMesh(kCup, {})));
   }
   EXPECT_TRUE(Read(QStringLiteral("grid.obj")).contains("u = 5.5/5"));
+  // The PLY's comments name the grid's columns too.
+  ASSERT_EQ(Korvel(Args({"mesh", "cup.txt", "--rows", "12", "--columns", "5", "-o", "grid.ply"})).ExitCode, 0);
+  EXPECT_TRUE(Read(QStringLiteral("grid.ply")).contains("on a 5-column position map"));
+  EXPECT_TRUE(Read(QStringLiteral("grid.ply")).contains("s = 5.5/5,"));
   for (const char* bad : {"--columns=2", "--rows=1", "--rows=4097"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(Korvel(Args({"mesh", "cup.txt", bad, "-o", "bad.obj"})).ExitCode, 2);
