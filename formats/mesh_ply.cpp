@@ -5,18 +5,6 @@
 #include "geometry/mesh_vertices.h"
 
 namespace korvel {
-namespace {
-
-template <typename T>
-void AppendLittleEndian(QByteArray& bytes, T value) {
-  char buffer[sizeof(T)];
-  qToLittleEndian(value, buffer);
-  bytes.append(buffer, sizeof(T));
-}
-
-void AppendFloat(QByteArray& bytes, double value) { AppendLittleEndian(bytes, static_cast<float>(value)); }
-
-}  // namespace
 
 QByteArray PlyBytes(const Mesh& mesh) {
   const VertexMesh vertices = SingleIndexMesh(mesh);
@@ -36,15 +24,23 @@ QByteArray PlyBytes(const Mesh& mesh) {
            "\n"
            "property list uchar uint vertex_indices\n"
            "end_header\n";
-  bytes.reserve(bytes.size() + static_cast<qsizetype>(vertices.Vertices.size() * 32 + vertices.Triangles.size() * 13));
+  // Sized once and written in place: an append per number costs more than the number.
+  const qsizetype header = bytes.size();
+  bytes.resize(header + static_cast<qsizetype>(vertices.Vertices.size() * 32 + vertices.Triangles.size() * 13));
+  char* at = bytes.data() + header;
   for (const MeshVertex& vertex : vertices.Vertices) {
     for (const double value : {vertex.Position.X, vertex.Position.Y, vertex.Position.Z, vertex.Normal.X, vertex.Normal.Y,
-                               vertex.Normal.Z, vertex.Uv.U, 1 - vertex.Uv.V})
-      AppendFloat(bytes, value);
+                               vertex.Normal.Z, vertex.Uv.U, 1 - vertex.Uv.V}) {
+      qToLittleEndian(static_cast<float>(value), at);
+      at += 4;
+    }
   }
   for (const auto& triangle : vertices.Triangles) {
-    bytes.append(char{3});
-    for (const uint32_t index : triangle) AppendLittleEndian(bytes, index);
+    *at++ = char{3};
+    for (const uint32_t index : triangle) {
+      qToLittleEndian(index, at);
+      at += 4;
+    }
   }
   return bytes;
 }

@@ -252,6 +252,26 @@ TEST(MeshTest, SingleIndexVerticesSplitOnlyWhereACornerDiffers) {
   }
 }
 
+// A mesh made some other way may pair one texture coordinate with several positions or normals: each
+// pairing is its own vertex, numbered in the order the triangles first use it.
+TEST(MeshTest, SingleIndexVerticesOfATextureCoordinateSharedByCornersThatDiffer) {
+  Mesh mesh;
+  mesh.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  mesh.Normals = {{0, 0, 1}, {0, 0, -1}};
+  mesh.TexCoords = {{0, 0}, {1, 1}};
+  const auto corner = [](uint32_t position, uint32_t normal, uint32_t texCoord) {
+    return MeshCorner{position, normal, texCoord};
+  };
+  mesh.Triangles = {{corner(0, 0, 0), corner(1, 0, 1), corner(2, 0, 1)},
+                    {corner(1, 0, 1), corner(3, 1, 1), corner(2, 0, 1)},
+                    {corner(3, 1, 1), corner(0, 1, 0), corner(0, 0, 0)}};
+  const VertexMesh vertices = SingleIndexMesh(mesh);
+  ASSERT_EQ(vertices.Vertices.size(), 5u);
+  EXPECT_EQ(vertices.Triangles, (std::vector<std::array<uint32_t, 3>>{{0, 1, 2}, {1, 3, 2}, {3, 4, 0}}));
+  EXPECT_EQ(vertices.Vertices[4].Normal, (Vec3{0, 0, -1}));
+  EXPECT_EQ(vertices.Vertices[3].Position, (Vec3{1, 1, 0}));
+}
+
 // Grids of any size: rows off the pixel grid, columns at exact multiples of the turn.
 struct GridCase {
   std::string Name;
