@@ -27,9 +27,11 @@
 #include <iostream>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "geometry/texture.h"
 #include "model/profile.h"
 #include "preview/cpu_renderer.h"
+#include "preview/draw_grid.h"
 #include "preview/lighting.h"
 #include "tests/web/chromium_session.h"
 
@@ -175,7 +177,20 @@ struct Case {
   View Look;
   // A wrong decode, made by rewriting the sidecar's channels; such a case must fail the comparison.
   std::function<void(QJsonObject& channel)> Break;
+  // Another grid than the default: the map is then drawn against KORVEL's picture of its exact surface.
+  GridOptions Grid;
 };
+
+// korvel texture's arguments for a case's map of its own grid, written as PATH with its sidecar.
+QStringList GridMapArguments(const Case& c, const QString& path) {
+  QStringList arguments{QStringLiteral("texture"), QStringLiteral("PROFILE"), QStringLiteral("-o"), path,
+                        QStringLiteral("--format"), c.Format, QStringLiteral("--rows"), QString::number(c.Grid.Rows),
+                        QStringLiteral("--columns"), QString::number(c.Grid.Columns), QStringLiteral("--sidecar")};
+  if (c.Grid.Curve == ProfileCurve::Smooth) arguments << QStringLiteral("--smooth");
+  return arguments;
+}
+
+QString MapExtension(const Case& c) { return c.Format == QStringLiteral("png16") ? QStringLiteral("png") : c.Format; }
 
 // A vase, a cup whose profile runs down its inside, and a spindle with a pole at each end.
 const std::vector<ProfilePoint> kVase{{0, 250}, {46, 246}, {78, 200}, {84, 150}, {52, 84}, {36, 48}, {44, 18}, {56, 6}};
@@ -235,8 +250,10 @@ class WebExampleTest : public ::testing::Test {
                                                      << page.Dom.toStdString();
       ASSERT_EQ(page.Shot.size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
       CpuRenderer renderer;
-      const QImage korvel = renderer.Render(PositionMap(c.Points), OrbitView{c.Look.Yaw, c.Look.Pitch, c.Look.Distance},
-                                            kPictureSize).copy();
+      const OrbitView view{c.Look.Yaw, c.Look.Pitch, c.Look.Distance};
+      const QImage korvel = (c.Grid.IsDefault() ? renderer.Render(PositionMap(c.Points), view, kPictureSize)
+                                                : renderer.Render(SurfaceDrawGrid(MapGrid(c.Points, c.Grid)), view, kPictureSize))
+                                .copy();
       SaveSideBySide(page.Shot, korvel, c.Name);
       const Comparison comparison = korvel::Compare(page.Shot, korvel);
       std::cout << c.Name.toStdString() << ": " << comparison << "\n";
@@ -249,28 +266,31 @@ class WebExampleTest : public ::testing::Test {
   QTemporaryDir site_;
 };
 
-// The page korvel web writes, for several profiles and formats. The comparison is able to fail: a map
+// The page korvel web writes, for several profiles and formats, and maps of other grids beside it (drawn
+// against KORVEL's picture of their exact surface). The comparison is able to fail: a map
 // decoded with G and B swapped, or with the canvas Y taken as the height (the object upside down), does
 // not pass for the surface. (Reading the rows in reverse order would not show: every texel holds its
 // whole point, so the same surface comes out.)
 TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDrawsAndWrongDecodesFail) {
   const std::vector<Case> cases{
-      {QStringLiteral("page-vase-png16"), kVase, QStringLiteral("png16"), {}, {}},
-      {QStringLiteral("page-vase-bmp"), kVase, QStringLiteral("bmp"), {200, -15, 1}, {}},
-      {QStringLiteral("page-vase-exr"), kVase, QStringLiteral("exr"), {}, {}},
-      {QStringLiteral("page-cup-png"), kCup, QStringLiteral("png"), {40, 50, 0.8f}, {}},
-      {QStringLiteral("page-spindle-png16"), kSpindle, QStringLiteral("png16"), {-60, -40, 1.2f}, {}},
+      {QStringLiteral("page-vase-png16"), kVase, QStringLiteral("png16"), {}, {}, {}},
+      {QStringLiteral("page-vase-bmp"), kVase, QStringLiteral("bmp"), {200, -15, 1}, {}, {}},
+      {QStringLiteral("page-vase-exr"), kVase, QStringLiteral("exr"), {}, {}, {}},
+      {QStringLiteral("page-cup-png"), kCup, QStringLiteral("png"), {40, 50, 0.8f}, {}, {}},
+      {QStringLiteral("page-spindle-png16"), kSpindle, QStringLiteral("png16"), {-60, -40, 1.2f}, {}, {}},
+      {QStringLiteral("page-vase-grid-exr"), kVase, QStringLiteral("exr"), {30, 15, 1}, {}, {40, 96, ProfileCurve::Smooth}},
+      {QStringLiteral("page-cup-grid-png16"), kCup, QStringLiteral("png16"), {40, 50, 0.8f}, {}, {24, 7, ProfileCurve::Polyline}},
       {QStringLiteral("broken-swapped-g-b"), kVase, QStringLiteral("png16"), {},
        [](QJsonObject& channel) {
          const QString name = channel[QStringLiteral("channel")].toString();
          if (name != QStringLiteral("R")) channel[QStringLiteral("channel")] = name == QStringLiteral("G") ? "B" : "G";
-       }},
+       }, {}},
       {QStringLiteral("broken-height-not-flipped"), kVase, QStringLiteral("png"), {},
        [](QJsonObject& channel) {
          if (channel[QStringLiteral("axis")].toString() != QStringLiteral("y")) return;
          channel[QStringLiteral("offset")] = 0;
          channel[QStringLiteral("scale")] = 1;
-       }},
+       }, {}},
   };
   Server server(site_.path());
   ASSERT_TRUE(server.Running());
@@ -278,15 +298,21 @@ TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDrawsAndWrongDecodesFail) {
   for (const Case& c : cases) {
     Korvel(c.Points, {QStringLiteral("web"), QStringLiteral("PROFILE"), QStringLiteral("-O"), c.Name,
                       QStringLiteral("--format"), c.Format}, site_.path());
-    const QString map = c.Format == QStringLiteral("png16") ? QStringLiteral("png") : c.Format;
-    if (c.Break) EditChannels(site_.filePath(c.Name + QStringLiteral("/map.") + map + QStringLiteral(".json")), c.Break);
-    urls << server.Url(c.Name + QStringLiteral("/index.html?") + c.Look.Query());
+    if (c.Break) EditChannels(site_.filePath(c.Name + QStringLiteral("/map.") + MapExtension(c) + QStringLiteral(".json")), c.Break);
+    if (c.Grid.IsDefault()) {
+      urls << server.Url(c.Name + QStringLiteral("/index.html?") + c.Look.Query());
+      continue;
+    }
+    // A map of another grid beside the page, named in the address.
+    const QString map = QStringLiteral("grid.") + MapExtension(c);
+    Korvel(c.Points, GridMapArguments(c, c.Name + QStringLiteral("/") + map), site_.path());
+    urls << server.Url(c.Name + QStringLiteral("/index.html?map=") + map + QStringLiteral(".json&") + c.Look.Query());
   }
   Compare(cases, urls);
 }
 
-// The three.js example from a folder where npm installed the pinned three, drawing an 8-bit PNG and a
-// float EXR map.
+// The three.js example from a folder where npm installed the pinned three, drawing an 8-bit PNG and
+// float EXR maps, one of them on a grid of its own.
 class ThreeExampleTest : public WebExampleTest {
  protected:
   void SetUp() override {
@@ -308,15 +334,19 @@ class ThreeExampleTest : public WebExampleTest {
 
 TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
   const std::vector<Case> cases{
-      {QStringLiteral("three-vase-png"), kVase, QStringLiteral("png"), {}, {}},
-      {QStringLiteral("three-cup-exr"), kCup, QStringLiteral("exr"), {40, 50, 0.8f}, {}},
+      {QStringLiteral("three-vase-png"), kVase, QStringLiteral("png"), {}, {}, {}},
+      {QStringLiteral("three-cup-exr"), kCup, QStringLiteral("exr"), {40, 50, 0.8f}, {}, {}},
+      {QStringLiteral("three-spindle-grid-exr"), kSpindle, QStringLiteral("exr"), {-60, -40, 1.2f}, {}, {33, 40, ProfileCurve::Smooth}},
   };
   Server server(g_nodeDir);
   ASSERT_TRUE(server.Running());
   QStringList urls;
   for (const Case& c : cases) {
     const QString map = c.Name + QStringLiteral(".") + c.Format;
-    Korvel(c.Points, {QStringLiteral("texture"), QStringLiteral("PROFILE"), QStringLiteral("-o"), map, QStringLiteral("--sidecar")},
+    Korvel(c.Points,
+           c.Grid.IsDefault() ? QStringList{QStringLiteral("texture"), QStringLiteral("PROFILE"), QStringLiteral("-o"), map,
+                                            QStringLiteral("--sidecar")}
+                              : GridMapArguments(c, map),
            g_nodeDir);
     urls << server.Url(QStringLiteral("index.html?map=") + map + QStringLiteral(".json&") + c.Look.Query());
   }
