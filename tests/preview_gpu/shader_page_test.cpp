@@ -4,45 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
+
+#include "tests/docs/code_blocks.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using korvel::docs::ReadFile;
 
 // The glsl blocks of the page's "Shaders" section, by the file named in the heading above each
 // ("### `preview/shaders/NAME`"); a block under no such heading is filed under "".
 std::map<std::string, std::string> ShownShaders(const std::string& page) {
+  constexpr std::string_view kShaderDir = "preview/shaders/";
   std::map<std::string, std::string> shown;
-  std::istringstream lines(page);
-  std::string line, heading, block;
-  bool inSection = false, inBlock = false;
-  while (std::getline(lines, line)) {
-    if (inBlock) {
-      if (line == "```") {
-        shown[heading] = block;
-        inBlock = false;
-        heading.clear();
-      } else {
-        block += line + "\n";
-      }
-    } else if (line.starts_with("## ")) {
-      inSection = line == "## Shaders";
-    } else if (inSection && line.starts_with("### `preview/shaders/") && line.ends_with("`")) {
-      heading = line.substr(std::string("### `preview/shaders/").size());
-      heading.pop_back();
-    } else if (inSection && line == "```glsl") {
-      inBlock = true;
-      block.clear();
-    }
+  std::string previousHeading;
+  for (const korvel::docs::CodeBlock& block : korvel::docs::SectionCodeBlocks(page, "Shaders")) {
+    if (block.Language != "glsl") continue;
+    // A heading names one block: a second one under it is a stray.
+    const bool named = block.Heading.starts_with(kShaderDir) && block.Heading != previousHeading;
+    shown[named ? block.Heading.substr(kShaderDir.size()) : ""] = block.Text;
+    previousHeading = block.Heading;
   }
   return shown;
 }

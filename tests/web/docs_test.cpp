@@ -3,46 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/docs/code_blocks.h"
+
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using korvel::docs::ReadFile;
 
 // (file, block) for each fenced code block of the section, the file named in the heading above it ("" when
 // none); shell blocks are commands to type, not code from a file, and are left out.
 std::vector<std::pair<std::string, std::string>> ShownCode(const std::string& page) {
   std::vector<std::pair<std::string, std::string>> shown;
-  std::istringstream lines(page);
-  std::string line, heading, block;
-  bool inSection = false, inBlock = false, isCommand = false;
-  while (std::getline(lines, line)) {
-    if (inBlock) {
-      if (line == "```") {
-        if (!isCommand) shown.emplace_back(heading, block);
-        inBlock = false;
-      } else {
-        block += line + "\n";
-      }
-    } else if (line.starts_with("## ")) {
-      inSection = line == "## Use it in a browser";
-    } else if (inSection && line.starts_with("### `") && line.ends_with("`")) {
-      heading = line.substr(5, line.size() - 6);
-    } else if (inSection && line.starts_with("```")) {
-      inBlock = true;
-      isCommand = line == "```sh";
-      block.clear();
-    }
-  }
+  for (const korvel::docs::CodeBlock& block : korvel::docs::SectionCodeBlocks(page, "Use it in a browser"))
+    if (block.Language != "sh") shown.emplace_back(block.Heading, block.Text);
   return shown;
 }
 
