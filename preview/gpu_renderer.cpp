@@ -113,7 +113,7 @@ bool IsSoftwareOpenGl(const QString& renderer) {
 GpuRenderer::GpuRenderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
 GpuRenderer::~GpuRenderer() = default;
 
-std::unique_ptr<GpuRenderer> GpuRenderer::Create() {
+std::unique_ptr<GpuRenderer> GpuRenderer::Create(Software software) {
   auto gl = std::make_unique<Gl>();
   gl->Context.setFormat(CoreFormat());
   if (!gl->Context.create() || gl->Context.isOpenGLES() || gl->Context.format().version() < qMakePair(3, 3))
@@ -121,8 +121,9 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create() {
   gl->Surface.setFormat(gl->Context.format());
   gl->Surface.create();
   if (!gl->Surface.isValid() || !gl->Context.makeCurrent(&gl->Surface)) return nullptr;
-  const bool built = gl->Build();
   gl->Renderer = QString::fromLatin1(reinterpret_cast<const char*>(gl->Context.functions()->glGetString(GL_RENDERER)));
+  // Before the shaders are built: a refused renderer should cost no more than its context.
+  const bool built = !(software == Software::Refuse && IsSoftwareOpenGl(gl->Renderer)) && gl->Build();
   gl->Context.doneCurrent();
   if (!built) return nullptr;
   return std::unique_ptr<GpuRenderer>(new GpuRenderer(std::move(gl)));

@@ -23,9 +23,10 @@ bool IsSoftwareOpenGl(const QString& renderer);
 
 class GpuRenderer final : public SurfaceRenderer {
  public:
-  // Null where no OpenGL 3.3 core context can be made (no display, no driver), or the shaders do not
-  // build on it: the CPU path draws then.
-  static std::unique_ptr<GpuRenderer> Create();
+  enum class Software { Accept, Refuse };
+  // Null where no OpenGL 3.3 core context can be made (no display, no driver), the shaders do not build
+  // on it, or it is software OpenGL and that is refused: the CPU path draws then.
+  static std::unique_ptr<GpuRenderer> Create(Software software = Software::Accept);
   ~GpuRenderer() override;
 
   QImage Render(const Texture& map, const OrbitView& view, QSize size) override;
