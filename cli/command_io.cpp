@@ -49,13 +49,6 @@ std::optional<OpenedProfile> OpenStandardInput() {
 
 }  // namespace
 
-void AddGridOptions(CLI::App& command, GridOptions& grid) {
-  command.add_option("--rows", grid.Rows, "Rows of the map, sampled along the profile by arc length, both ends kept")
-      ->check(CLI::Range(kMinGridRows, kMaxGridRows));
-  command.add_option("--columns", grid.Columns, "Columns of the map, at the angles 2 pi k / C")
-      ->check(CLI::Range(kMinGridColumns, kMaxGridColumns));
-}
-
 void PrintError(const QString& message) { std::fprintf(stderr, "korvel: %s\n", message.toLocal8Bit().constData()); }
 
 QString ArgumentPath(const std::string& argument) {
@@ -74,10 +67,12 @@ std::optional<OpenedProfile> OpenFileArgument(const QString& path) {
   return opened;
 }
 
-std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path) {
-  std::optional<OpenedProfile> opened = OpenFileArgument(path);
-  if (!opened) return std::nullopt;
-  return std::move(opened->Points);
+std::optional<QString> CountRefusal(ExportFormat format, int pointCount, const GridOptions& grid) {
+  std::optional<QString> problem = CountProblem(format, pointCount, grid);
+  if (problem && format == ExportFormat::Bmp && pointCount >= 2)
+    *problem += QStringLiteral(": %1 points; --resample or --smooth makes such a count, --rows R any number of rows, "
+                               "and PNG, PNG 16-bit and EXR maps take any count").arg(pointCount);
+  return problem;
 }
 
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/profile_file.h"
+#include "formats/export_formats.h"
 #include "geometry/map_grid.h"
 #include "model/profile.h"
 
@@ -17,10 +18,6 @@ namespace korvel {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an input could not be read or an output not written
 inline constexpr int kExitUsage = 2;
-
-// --rows R (2 to 4096) and --columns C (3 to 4096): the grid of a map or mesh. Either alone keeps the
-// other at the default's (one row per point, 64 columns).
-void AddGridOptions(CLI::App& command, GridOptions& grid);
 
 // "korvel: MESSAGE" on stderr.
 void PrintError(const QString& message);
@@ -35,8 +32,8 @@ QString InputName(const QString& path);
 // or nullopt after its one-line refusal on stderr.
 std::optional<OpenedProfile> OpenFileArgument(const QString& path);
 
-// The 1 to 64 points of the profile document or map at path ("-": on standard input), or nullopt after
-// one line on stderr naming the input and what is wrong with it.
-std::optional<std::vector<ProfilePoint>> ReadProfileArgument(const QString& path);
+// Why points of this count cannot be written in this format on this grid, with the options that get
+// the user through; or nothing.
+std::optional<QString> CountRefusal(ExportFormat format, int pointCount, const GridOptions& grid);
 
 }  // namespace korvel

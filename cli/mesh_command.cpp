@@ -3,10 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/command_io.h"
-#include "cli/smooth_option.h"
+#include "cli/profile_input.h"
 #include "formats/export_formats.h"
 
 namespace korvel {
@@ -17,8 +16,7 @@ struct MeshArguments {
   std::string Output;
   bool Caps = false;
   bool Exact = false;
-  SmoothRequest Smooth;
-  GridOptions Grid;
+  ShapingOptions Shaping;
 };
 
 // The mesh format the output's extension names; any other extension is a usage error, never a file
@@ -31,22 +29,20 @@ ExportFormat MeshFormatOf(const std::string& output) {
 }
 
 int RunMesh(const MeshArguments& arguments) {
+  CheckShapingOptions(arguments.Shaping);
   const ExportFormat format = MeshFormatOf(arguments.Output);
-  const bool smoothRows = SmoothsRows(arguments.Smooth, arguments.Grid);
   const QString profile = ArgumentPath(arguments.Profile);
-  std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
-  if (points && !smoothRows) points = ApplySmooth(arguments.Smooth, profile, std::move(*points));
-  if (!points) return kExitFailed;
-  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()), arguments.Grid)) {
+  const std::optional<ShapedInput> input = ReadShapedInput(profile, arguments.Shaping);
+  if (!input) return kExitFailed;
+  if (const std::optional<QString> problem = CountRefusal(format, static_cast<int>(input->Points.size()), input->Grid)) {
     PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
     return kExitFailed;
   }
   ExportOptions options;
-  options.Grid = arguments.Grid;
-  if (smoothRows) options.Grid.Curve = ProfileCurve::Smooth;
+  options.Grid = input->Grid;
   options.Mesh.Caps = arguments.Caps;
-  options.Mesh.Positions = arguments.Exact ? MeshPositions::Exact : MeshPositions::Decoded;
-  const SaveOutcome outcome = ExportProfile(*points, format, ArgumentPath(arguments.Output), options);
+  options.Mesh.Positions = MeshPositionsFor(input->Grid, arguments.Exact);
+  const SaveOutcome outcome = ExportProfile(input->Points, format, ArgumentPath(arguments.Output), options);
   if (!outcome.Ok) {
     PrintError(outcome.Message);
     return kExitFailed;
@@ -60,14 +56,14 @@ void AddMeshCommand(CLI::App& app, int& exitCode) {
   auto arguments = std::make_shared<MeshArguments>();
   CLI::App* command = app.add_subcommand(
       "mesh", "Write the surface of revolution as a mesh on its map's grid (Y up, canvas pixels)");
-  command->add_option("PROFILE", arguments->Profile, "Profile file (\"-\" reads standard input)")->required();
+  command->add_option("PROFILE", arguments->Profile, "A document, profile text or map KORVEL wrote (\"-\" reads standard input)")->required();
   command->add_option("-o,--output", arguments->Output, "The mesh file: .obj, .ply (binary) or .glb (with the texture)")
       ->required();
   command->add_flag("--caps", arguments->Caps, "Close ends that are off the axis with a flat fan");
   command->add_flag("--exact", arguments->Exact,
-                    "Unrounded positions (default: the positions the 8-bit texture decodes to)");
-  AddSmoothOption(*command, arguments->Smooth, SmoothCounts::Any);
-  AddGridOptions(*command, arguments->Grid);
+                    "Unrounded positions on the default grid too (default: the positions its 8-bit texture decodes "
+                    "to; any other grid is always unrounded)");
+  AddShapingOptions(*command, arguments->Shaping);
   command->callback([arguments, &exitCode] { exitCode = RunMesh(*arguments); });
 }
 

@@ -4,29 +4,24 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/command_io.h"
+#include "cli/profile_input.h"
 #include "formats/profile_document.h"
 
 namespace korvel {
 namespace {
 
-std::optional<std::vector<ProfilePoint>> ReadTexture(const QString& path) {
-  std::optional<OpenedProfile> opened = OpenFileArgument(path);
-  if (!opened) return std::nullopt;
-  // A document already is the answer; saying so beats echoing it back.
-  if (opened->Kind != ProfileFileKind::TextureImage) {
-    PrintError(QStringLiteral("Cannot open %1: a profile document, not a texture image").arg(InputName(path)));
-    return std::nullopt;
-  }
-  return std::move(opened->Points);
-}
+struct ProfileArguments {
+  std::string Input;
+  ShapingOptions Shaping;
+};
 
-int RunProfile(const std::string& argument) {
-  const std::optional<std::vector<ProfilePoint>> points = ReadTexture(ArgumentPath(argument));
-  if (!points) return kExitFailed;
-  const std::string text = ProfileDocumentText(*points);
+int RunProfile(const ProfileArguments& arguments) {
+  CheckShapingOptions(arguments.Shaping);
+  const std::optional<ShapedInput> input = ReadShapedInput(ArgumentPath(arguments.Input), arguments.Shaping);
+  if (!input) return kExitFailed;
+  const std::string text = ProfileDocumentText(input->Points, nullptr, input->Grid);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     PrintError(QStringLiteral("Cannot write standard output"));
     return kExitFailed;
@@ -37,10 +32,17 @@ int RunProfile(const std::string& argument) {
 }  // namespace
 
 void AddProfileCommand(CLI::App& app, int& exitCode) {
-  auto texture = std::make_shared<std::string>();
-  CLI::App* command = app.add_subcommand("profile", "Print the profile a map KORVEL wrote (BMP, PNG, 16-bit PNG or EXR) holds");
-  command->add_option("TEXTURE", *texture, "A position map, checked against its sidecar FILE.json when there is one (\"-\" reads a map from standard input, without a sidecar)")->required();
-  command->callback([texture, &exitCode] { exitCode = RunProfile(*texture); });
+  auto arguments = std::make_shared<ProfileArguments>();
+  CLI::App* command = app.add_subcommand(
+      "profile", "Print the profile document of any input: a map KORVEL wrote (BMP, PNG, 16-bit PNG or EXR), a "
+                 "document or profile text, shaped by the options; a map's grid comes along as its map grid line");
+  command
+      ->add_option("INPUT", arguments->Input,
+                   "A position map, checked against its sidecar FILE.json when there is one, a document or profile "
+                   "text (\"-\" reads standard input, where a map comes without its sidecar)")
+      ->required();
+  AddShapingOptions(*command, arguments->Shaping);
+  command->callback([arguments, &exitCode] { exitCode = RunProfile(*arguments); });
 }
 
 }  // namespace korvel

@@ -2,15 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_io.h"
-#include "cli/smooth_option.h"
+#include "cli/profile_input.h"
 #include "formats/export_formats.h"
-#include "geometry/resample.h"
 
 namespace korvel {
 namespace {
@@ -21,9 +21,7 @@ struct TextureOptions {
   std::string OutputDir;
   std::string Format;
   bool Sidecar = false;
-  bool Resample = false;
-  SmoothRequest Smooth;
-  GridOptions Grid;
+  ShapingOptions Shaping;
   bool Normals = false;
 };
 
@@ -55,8 +53,17 @@ void CheckOutput(const TextureOptions& options, ExportFormat format) {
   if (!options.Output.empty() && options.Profiles.size() > 1)
     throw CLI::ValidationError("-o writes one texture; use -O DIR for several profiles");
   if (!options.OutputDir.empty()) {
-    for (const std::string& profile : options.Profiles)
-      if (profile == "-") throw CLI::ValidationError("standard input has no name to write under; use -o OUT");
+    QHash<QString, QString> inputOf;  // output file -> the input that writes it
+    for (const std::string& argument : options.Profiles) {
+      if (argument == "-") throw CLI::ValidationError("standard input has no name to write under; use -o OUT");
+      const QString profile = ArgumentPath(argument);
+      const QString output = QFileInfo(OutputPath(options, profile, format)).absoluteFilePath();
+      if (const auto earlier = inputOf.constFind(output); earlier != inputOf.cend())
+        throw CLI::ValidationError(QStringLiteral("%1 and %2 would both write %3; rename one, or write them in two runs")
+                                       .arg(*earlier, profile, QDir::toNativeSeparators(OutputPath(options, profile, format)))
+                                       .toStdString());
+      inputOf.insert(output, profile);
+    }
   }
   if (options.Output.empty()) return;
   // An explicit --format must not write under another format's extension (".png" for an EXR file).
@@ -67,34 +74,35 @@ void CheckOutput(const TextureOptions& options, ExportFormat format) {
 }
 
 int RunTexture(const TextureOptions& options) {
+  CheckShapingOptions(options.Shaping);
+  if (options.Output == "-")
+    throw CLI::ValidationError("-o - : maps are written to files, with their sidecar and normal map beside them; name "
+                               "one, as -o vase.png");
   const ExportFormat format = ChosenFormat(options);
   CheckOutput(options, format);
-  ExportOptions exportOptions;
-  exportOptions.Sidecar = options.Sidecar;
-  exportOptions.Grid = options.Grid;
-  exportOptions.Normals = options.Normals;
-  const bool smoothRows = SmoothsRows(options.Smooth, options.Grid);
-  if (smoothRows) exportOptions.Grid.Curve = ProfileCurve::Smooth;
+  if (!options.OutputDir.empty() && !QDir().mkpath(ArgumentPath(options.OutputDir))) {
+    PrintError(QStringLiteral("Cannot create the folder ") + ArgumentPath(options.OutputDir));
+    return kExitFailed;
+  }
   // Inputs go through one by one; a bad one is reported and the rest still get written.
   int exitCode = kExitOk;
   for (const std::string& argument : options.Profiles) {
     const QString profile = ArgumentPath(argument);
-    std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
-    if (points && !smoothRows) points = ApplySmooth(options.Smooth, profile, std::move(*points));
-    if (points && options.Resample) {
-      points = ResampleToValidCount(*points);
-      if (!points) PrintError(InputName(profile) + QStringLiteral(": a profile of one point cannot be resampled"));
-    }
-    if (!points) {
+    const std::optional<ShapedInput> input = ReadShapedInput(profile, options.Shaping);
+    if (!input) {
       exitCode = kExitFailed;
       continue;
     }
-    if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()), options.Grid)) {
+    if (const std::optional<QString> problem = CountRefusal(format, static_cast<int>(input->Points.size()), input->Grid)) {
       PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
       exitCode = kExitFailed;
       continue;
     }
-    const SaveOutcome outcome = ExportProfile(*points, format, OutputPath(options, profile, format), exportOptions);
+    ExportOptions exportOptions;
+    exportOptions.Sidecar = options.Sidecar;
+    exportOptions.Grid = input->Grid;
+    exportOptions.Normals = options.Normals;
+    const SaveOutcome outcome = ExportProfile(input->Points, format, OutputPath(options, profile, format), exportOptions);
     if (!outcome.Ok) {
       PrintError(outcome.Message);
       exitCode = kExitFailed;
@@ -108,20 +116,17 @@ int RunTexture(const TextureOptions& options) {
 void AddTextureCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<TextureOptions>();
   CLI::App* command = app.add_subcommand("texture", "Write the position-map texture of each profile");
-  command->add_option("PROFILE", options->Profiles, "Profile files (\"-\" reads standard input)")->required();
+  command->add_option("PROFILE", options->Profiles, "Profiles: documents, profile text or maps KORVEL wrote (\"-\" reads standard input)")->required();
   CLI::Option_group* output = command->add_option_group("output", "Where to write");
   output->add_option("-o,--output", options->Output, "The texture file (one profile)");
-  output->add_option("-O,--output-dir", options->OutputDir, "A folder: one texture per profile, named after it");
+  output->add_option("-O,--output-dir", options->OutputDir, "A folder (made if missing): one texture per profile, named after it");
   output->require_option(1);
   command->add_option("--format", options->Format, "Format; default: the output's extension (bmp with -O)")
       ->check(CLI::IsMember(TextureFormatNames()));
   command->add_flag("--sidecar", options->Sidecar, "Also write OUT.json, which says how to decode the texture");
-  AddGridOptions(*command, options->Grid);
   command->add_flag("--normals", options->Normals,
                     "Also write the normal map on the same grid and format beside the texture: NAME.normal.EXT");
-  CLI::Option* resample = command->add_flag("--resample", options->Resample,
-                    "Resample each profile along its length to the next count a texture can hold (2, 4, ... 64)");
-  AddSmoothOption(*command, options->Smooth, SmoothCounts::Texture)->excludes(resample);
+  AddShapingOptions(*command, options->Shaping);
   command->callback([options, &exitCode] { exitCode = RunTexture(*options); });
 }
 

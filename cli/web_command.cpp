@@ -2,14 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/command_io.h"
-#include "formats/atomic_file.h"
+#include "cli/profile_input.h"
 #include "formats/export_formats.h"
+#include "formats/output_commit.h"
+#include "formats/sidecar.h"
 
 namespace korvel {
 namespace {
@@ -18,44 +21,93 @@ struct WebArguments {
   std::string Profile;
   std::string OutputDir;
   std::string Format = "png16";
+  ShapingOptions Shaping;
 };
 
 // The page's files, compiled in from examples/web so an installed korvel can write them.
 constexpr const char* kPageFiles[] = {"index.html", "position-map.js"};
+// The page names the sidecar it loads here; the example's own copy names the PNG map's.
+constexpr char kPageSidecarAttribute[] = R"(data-map="map.png.json")";
+// What only the page korvel web writes has: its vertex shader.
+constexpr char kPageMark[] = R"(id="position-map-vert")";
 
-// The page finds the map by this name when no ?map= is given.
 QString MapName(ExportFormat format) { return QStringLiteral("map") + QLatin1String(FormatInfo(format).Extension); }
 
+// The map files a page folder may hold from an earlier run: map.EXT, map.normal.EXT and their sidecars.
+bool IsPageMapFile(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral(R"(^map(\.normal)?\.(bmp|png|exr)(\.json)?$)"));
+  return pattern.match(name).hasMatch();
+}
+
+// Why korvel web must not write into dir: a file it did not write there. A new or empty folder, or one
+// holding only the files an earlier run wrote, is fine.
+std::optional<QString> FolderProblem(const QDir& dir) {
+  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  const QString refusal = QStringLiteral("%1 holds %2, which korvel web did not write; choose a new or empty folder");
+  for (const QString& name : entries) {
+    const bool pageFile = name == QLatin1String(kPageFiles[0]) || name == QLatin1String(kPageFiles[1]);
+    if (!pageFile && !IsPageMapFile(name)) return refusal.arg(dir.path(), name);
+  }
+  if (entries.isEmpty()) return std::nullopt;
+  // Map files alone could be anyone's; the page's own index.html says the folder is one this command wrote.
+  QFile page(dir.filePath(QLatin1String(kPageFiles[0])));
+  if (!page.open(QIODevice::ReadOnly) || !page.read(1 << 20).contains(kPageMark))
+    return refusal.arg(dir.path(), page.exists() ? QLatin1String(kPageFiles[0]) : entries.front());
+  return std::nullopt;
+}
+
+// The page file as korvel web writes it: index.html names the sidecar written with it.
+std::optional<QByteArray> PageFile(const char* name, const QString& sidecarName) {
+  QFile resource(QStringLiteral(":/web/") + QLatin1String(name));
+  if (!resource.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = resource.readAll();
+  if (name == kPageFiles[0])
+    bytes.replace(kPageSidecarAttribute, QStringLiteral(R"(data-map="%1")").arg(sidecarName).toUtf8());
+  return bytes;
+}
+
 int RunWeb(const WebArguments& arguments) {
+  CheckShapingOptions(arguments.Shaping);
   const ExportFormat format = *ExportFormatNamed(arguments.Format);  // checked by MapFormatProblem
   const QString profile = ArgumentPath(arguments.Profile);
-  const std::optional<std::vector<ProfilePoint>> points = ReadProfileArgument(profile);
-  if (!points) return kExitFailed;
-  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points->size()))) {
+  const std::optional<ShapedInput> input = ReadShapedInput(profile, arguments.Shaping);
+  if (!input) return kExitFailed;
+  if (const std::optional<QString> problem = CountRefusal(format, static_cast<int>(input->Points.size()), input->Grid)) {
     PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
     return kExitFailed;
   }
   const QString dirPath = ArgumentPath(arguments.OutputDir);
+  if (QFileInfo(dirPath).exists() && !QFileInfo(dirPath).isDir()) {
+    PrintError(dirPath + QStringLiteral(" is a file, not a folder"));
+    return kExitFailed;
+  }
+  if (const std::optional<QString> problem = FolderProblem(QDir(dirPath))) {
+    PrintError(*problem);
+    return kExitFailed;
+  }
   if (!QDir().mkpath(dirPath)) {
     PrintError(QStringLiteral("Cannot create the folder ") + dirPath);
     return kExitFailed;
   }
   const QDir dir(dirPath);
+  const QString mapPath = dir.filePath(MapName(format));
+  OutputCommit commit;
   for (const char* name : kPageFiles) {
-    QFile resource(QStringLiteral(":/web/") + QLatin1String(name));
-    if (!resource.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = PageFile(name, QFileInfo(SidecarPath(mapPath)).fileName());
+    if (!bytes) {
       PrintError(QStringLiteral("The page's file ") + QLatin1String(name) + QStringLiteral(" is missing from this build"));
       return kExitFailed;
     }
-    const SaveOutcome outcome = WriteFileAtomically(resource.readAll(), dir.filePath(QLatin1String(name)));
-    if (!outcome.Ok) {
-      PrintError(outcome.Message);
-      return kExitFailed;
-    }
+    commit.Stage(dir.filePath(QLatin1String(name)), *bytes);
   }
   ExportOptions options;
   options.Sidecar = true;
-  const SaveOutcome outcome = ExportProfile(*points, format, dir.filePath(MapName(format)), options);
+  options.Grid = input->Grid;
+  StageMap(commit, input->Points, format, mapPath, options);
+  // The page loads only the map written with it; an earlier run's map in another format goes.
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (IsPageMapFile(name) && !name.startsWith(MapName(format))) commit.Remove(dir.filePath(name));
+  const SaveOutcome outcome = commit.Commit();
   if (!outcome.Ok) {
     PrintError(outcome.Message);
     return kExitFailed;
@@ -75,13 +127,15 @@ void AddWebCommand(CLI::App& app, int& exitCode) {
   auto arguments = std::make_shared<WebArguments>();
   CLI::App* command = app.add_subcommand(
       "web", "Write a folder a web browser shows the lit surface from: a WebGL2 page, the map and its sidecar");
-  command->add_option("PROFILE", arguments->Profile, "Profile file (\"-\" reads standard input)")->required();
+  command->add_option("PROFILE", arguments->Profile, "A document, profile text or map KORVEL wrote (\"-\" reads standard input)")->required();
   command->add_option("-O,--output-dir", arguments->OutputDir,
-                      "The folder (made if missing): index.html, position-map.js, map.EXT and map.EXT.json")
+                      "The folder (made if missing; new, empty or written by korvel web before): index.html, "
+                      "position-map.js, map.EXT and map.EXT.json")
       ->required();
   command->add_option("--format", arguments->Format, "The map's format: bmp, png, png16 or exr")
       ->capture_default_str()
       ->check(CLI::Validator(MapFormatProblem, "FORMAT"));
+  AddShapingOptions(*command, arguments->Shaping);
   command->callback([arguments, &exitCode] { exitCode = RunWeb(*arguments); });
 }
 

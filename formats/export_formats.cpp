@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "formats/mesh_writers.h"
+#include "formats/output_commit.h"
 #include "formats/sidecar.h"
 #include "formats/normal_texels.h"
 #include "formats/texture_writers.h"
@@ -23,8 +24,10 @@ constexpr std::array<ExportFormatInfo, 7> kFormats{{
     {ExportFormat::Glb, "glb", ".glb", "glTF binary", false},
 }};
 
-SaveOutcome WriteMap(const MapTexels& texels, ExportFormat format, const QString& path) {
-  return format == ExportFormat::Exr ? WriteExrMapFile(texels, path) : WriteImageMapFile(texels, format, path);
+bool StageMapFile(OutputCommit& commit, const MapTexels& texels, ExportFormat format, const QString& path) {
+  return commit.Stage(path, [&](QIODevice& device) {
+    return format == ExportFormat::Exr ? WriteExrMap(texels, device) : WriteImageMap(texels, format, device);
+  });
 }
 
 }  // namespace
@@ -74,19 +77,46 @@ QString NormalMapPath(const QString& mapPath) {
   return PathBeside(mapPath, info.completeBaseName() + QStringLiteral(".normal.") + info.suffix());
 }
 
+MeshPositions MeshPositionsFor(const GridOptions& grid, bool exact) {
+  return exact || !grid.IsDefault() ? MeshPositions::Exact : MeshPositions::Decoded;
+}
+
 std::optional<QString> CountProblem(ExportFormat format, int pointCount, const GridOptions& grid) {
-  if (FormatInfo(format).IsTexture && grid.IsDefault()) {
+  if (format == ExportFormat::Bmp && grid.IsDefault()) {
     if (!IsValidTextureSize(pointCount)) return QString::fromLatin1(kBinarySizeMessage);
   } else if (pointCount < 2) {
-    return QStringLiteral("a mesh needs at least 2 points");
+    return FormatInfo(format).IsTexture ? QStringLiteral("a map needs at least 2 points")
+                                        : QStringLiteral("a mesh needs at least 2 points");
   }
   return std::nullopt;
+}
+
+bool StageMap(OutputCommit& commit, std::span<const ProfilePoint> points, ExportFormat format, const QString& path,
+              const ExportOptions& options) {
+  assert(FormatInfo(format).IsTexture && "meshes have no companions to commit with");
+  if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points.size()), options.Grid)) {
+    return commit.Refuse(path, *problem);
+  }
+  const SurfaceGrid grid = MapGrid(points, options.Grid);
+  if (!StageMapFile(commit, PositionTexels(grid), format, path)) return false;
+  // A companion left from an earlier map would describe another map than this one.
+  const QString normalPath = NormalMapPath(path);
+  if (!options.Normals) commit.Remove(normalPath);
+  else if (!StageMapFile(commit, NormalTexels(grid), format, normalPath)) return false;
+  if (!options.Sidecar) commit.Remove(SidecarPath(path));
+  else if (!commit.Stage(SidecarPath(path), SidecarText(points, grid, format, path, options))) return false;
+  return true;
 }
 
 SaveOutcome ExportProfile(std::span<const ProfilePoint> points, ExportFormat format, const QString& path,
                           const ExportOptions& options) {
   if (const std::optional<QString> problem = CountProblem(format, static_cast<int>(points.size()), options.Grid))
     return SaveFailure(path, *problem);
+  if (FormatInfo(format).IsTexture) {
+    OutputCommit commit;
+    if (!StageMap(commit, points, format, path, options)) return commit.Failure();
+    return commit.Commit();
+  }
   const SurfaceGrid grid = MapGrid(points, options.Grid);
   switch (format) {
     case ExportFormat::Obj: return WriteObjFile(grid, options.Mesh, path);
@@ -97,14 +127,8 @@ SaveOutcome ExportProfile(std::span<const ProfilePoint> points, ExportFormat for
     case ExportFormat::Png16:
     case ExportFormat::Exr: break;
   }
-  SaveOutcome outcome = WriteMap(PositionTexels(grid), format, path);
-  if (outcome.Ok && options.Normals) {
-    const SaveOutcome normals = WriteMap(NormalTexels(grid), format, NormalMapPath(path));
-    if (!normals.Ok) return normals;
-  }
-  // A sidecar decodes a position map; a mesh file states its own axes.
-  if (!outcome.Ok || !options.Sidecar) return outcome;
-  return WriteSidecarFile(points, grid, format, path, options);
+  assert(false && "every mesh format has a writer");
+  return SaveFailure(path, QStringLiteral("not a mesh format"));
 }
 
 }  // namespace korvel

@@ -41,9 +41,13 @@ QString PathBeside(const QString& path, const QString& fileName);
 QString NormalMapPath(const QString& mapPath);
 
 // Why points of this count cannot be exported in this format on this grid, or nullopt when they can: the
-// default map needs a valid texture size (2, 4, 8, 16, 32, 64 points), any other grid and a mesh at
-// least 2 points.
+// default BMP map, the texture Save Texture writes, needs a valid texture size (2, 4, 8, 16, 32, 64
+// points); every other map and mesh at least 2 points, one row per point unless the grid says otherwise.
 std::optional<QString> CountProblem(ExportFormat format, int pointCount, const GridOptions& grid = {});
+
+// A mesh of the default grid is, by default, what its 8-bit map decodes to, so a shader fetching that map
+// rebuilds it exactly; a mesh of any other grid is smooth, its exact positions, as with exact.
+MeshPositions MeshPositionsFor(const GridOptions& grid, bool exact);
 
 struct ExportOptions {
   bool Sidecar = false;   // also write PATH.json, the decoding of a position map
@@ -52,8 +56,16 @@ struct ExportOptions {
   bool Normals = false;   // also write the normal map NormalMapPath(PATH) beside a position map
 };
 
-// Writes the points (profile order) to path in format, each file atomically. A count the format cannot
-// take fails with CountProblem's reason and writes nothing.
+class OutputCommit;
+
+// Stages the map of the points at path into commit with its companions: the sidecar and the normal map
+// when asked for, and otherwise the removal of old ones, so that none is left describing another map.
+// False after a failure, which commit.Failure() names (a count the format cannot take: CountProblem's).
+bool StageMap(OutputCommit& commit, std::span<const ProfilePoint> points, ExportFormat format, const QString& path,
+              const ExportOptions& options);
+
+// Writes the points (profile order) to path in format: a map and its companions as one output commit,
+// a mesh atomically. A count the format cannot take fails with CountProblem's reason and writes nothing.
 SaveOutcome ExportProfile(std::span<const ProfilePoint> points, ExportFormat format, const QString& path,
                           const ExportOptions& options);
 

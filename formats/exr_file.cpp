@@ -31,33 +31,31 @@ class DeviceStream final : public Imf::OStream {
 
 }  // namespace
 
-SaveOutcome WriteExrMapFile(const MapTexels& texels, const QString& path) {
+QString WriteExrMap(const MapTexels& texels, QIODevice& device) {
   const int width = texels.Width();
   const int height = texels.Height();
-  return WriteFileAtomically(path, [&](QIODevice& device) {
-    try {
-      Imf::Header header(width, height);
-      header.compression() = Imf::ZIP_COMPRESSION;
-      for (const char* name : {"R", "G", "B"}) header.channels().insert(name, Imf::Channel(Imf::FLOAT));
-      // One row of interleaved R, G, B that every scanline reads (a y stride of 0): the encoder copies
-      // each row as it is written, so the map is never whole in memory.
-      std::vector<float> row(3 * static_cast<size_t>(width));
-      Imf::FrameBuffer frame;
-      const char* names[] = {"R", "G", "B"};
-      for (size_t c = 0; c < 3; ++c)
-        frame.insert(names[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(row.data() + c), 3 * sizeof(float), 0));
-      DeviceStream stream(device);
-      Imf::OutputFile file(stream, header, 1);
-      file.setFrameBuffer(frame);
-      for (int y = 0; y < height; ++y) {
-        texels.Row(y, row);
-        file.writePixels(1);
-      }
-      return QString();
-    } catch (const std::exception& error) {
-      return QString::fromLocal8Bit(error.what());
+  try {
+    Imf::Header header(width, height);
+    header.compression() = Imf::ZIP_COMPRESSION;
+    for (const char* name : {"R", "G", "B"}) header.channels().insert(name, Imf::Channel(Imf::FLOAT));
+    // One row of interleaved R, G, B that every scanline reads (a y stride of 0): the encoder copies
+    // each row as it is written, so the map is never whole in memory.
+    std::vector<float> row(3 * static_cast<size_t>(width));
+    Imf::FrameBuffer frame;
+    const char* names[] = {"R", "G", "B"};
+    for (size_t c = 0; c < 3; ++c)
+      frame.insert(names[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(row.data() + c), 3 * sizeof(float), 0));
+    DeviceStream stream(device);
+    Imf::OutputFile file(stream, header, 1);
+    file.setFrameBuffer(frame);
+    for (int y = 0; y < height; ++y) {
+      texels.Row(y, row);
+      file.writePixels(1);
     }
-  });
+    return QString();
+  } catch (const std::exception& error) {
+    return QString::fromLocal8Bit(error.what());
+  }
 }
 
 }  // namespace korvel

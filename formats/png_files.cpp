@@ -10,12 +10,17 @@
 namespace korvel {
 namespace {
 
-SaveOutcome WritePng(const QImage& image, const QString& path) {
-  if (image.isNull()) return SaveFailure(path, QStringLiteral("not enough memory for the image"));
-  return WriteFileAtomically(path, [&image](QIODevice& device) {
-    QImageWriter writer(&device, "png");
-    return writer.write(image) ? QString() : writer.errorString();
-  });
+QString WritePng(const QImage& image, QIODevice& device) {
+  if (image.isNull()) return QStringLiteral("not enough memory for the image");
+  QImageWriter writer(&device, "png");
+  return writer.write(image) ? QString() : writer.errorString();
+}
+
+QString WriteBmp(const QImage& image, QIODevice& device) {
+  QString reason;
+  const std::optional<QByteArray> bytes = BmpBytes(image, reason);
+  if (!bytes) return reason;
+  return device.write(*bytes) == bytes->size() ? QString() : device.errorString();
 }
 
 }  // namespace
@@ -56,18 +61,18 @@ QImage EightBitImage(const MapTexels& texels) {
   return image;
 }
 
-SaveOutcome WriteImageMapFile(const MapTexels& texels, ExportFormat format, const QString& path) {
+QString WriteImageMap(const MapTexels& texels, ExportFormat format, QIODevice& device) {
   switch (format) {
-    case ExportFormat::Bmp: return WriteBmpFile(EightBitImage(texels), path);
-    case ExportFormat::Png: return WritePng(EightBitImage(texels), path);
-    case ExportFormat::Png16: return WritePng(SixteenBitImage(texels), path);
+    case ExportFormat::Bmp: return WriteBmp(EightBitImage(texels), device);
+    case ExportFormat::Png: return WritePng(EightBitImage(texels), device);
+    case ExportFormat::Png16: return WritePng(SixteenBitImage(texels), device);
     case ExportFormat::Exr:
     case ExportFormat::Obj:
     case ExportFormat::Ply:
     case ExportFormat::Glb: break;
   }
   assert(false && "only the image maps are written as images");
-  return SaveFailure(path, QStringLiteral("not an image map format"));
+  return QStringLiteral("not an image map format");
 }
 
 }  // namespace korvel

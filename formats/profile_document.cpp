@@ -51,7 +51,7 @@ Coordinate ReadCoordinate(std::string_view field, int low, int high, int16_t& va
 }
 
 ProfileTextResult Fail(std::size_t line, std::string message) {
-  return ProfileTextResult{{}, ProfileTextError{line, std::move(message)}, std::nullopt};
+  return ProfileTextResult{{}, ProfileTextError{line, std::move(message)}, std::nullopt, {}};
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -117,6 +117,30 @@ std::optional<ReferencePictureLine> ReadReferenceLine(std::string_view line) {
   return ReferencePictureLine{std::string(line), *scale, *offsetX, *offsetY};
 }
 
+constexpr std::string_view kGridPrefix = "# map grid:";
+
+std::optional<int> ReadCount(std::string_view word, int low, int high) {
+  const std::optional<double> value = ReadNumber(word, 0, high);
+  if (!value || *value != std::floor(*value) || (*value != 0 && *value < low)) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+// "# map grid: rows R columns C curve polyline|smooth", R and C 0 for the default's.
+std::optional<GridOptions> ReadGridLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.starts_with(kGridPrefix)) return std::nullopt;
+  line.remove_prefix(kGridPrefix.size());
+  GridOptions grid;
+  if (TakeWord(line) != "rows") return std::nullopt;
+  const std::optional<int> rows = ReadCount(TakeWord(line), kMinGridRows, kMaxGridRows);
+  if (!rows || TakeWord(line) != "columns") return std::nullopt;
+  const std::optional<int> columns = ReadCount(TakeWord(line), kMinGridColumns, kMaxGridColumns);
+  if (!columns || TakeWord(line) != "curve") return std::nullopt;
+  const std::string_view curve = TakeWord(line);
+  if ((curve != "polyline" && curve != "smooth") || !TakeWord(line).empty()) return std::nullopt;
+  return GridOptions{*rows, *columns, curve == "smooth" ? ProfileCurve::Smooth : ProfileCurve::Polyline};
+}
+
 std::string NumberText(double value) {
   char buffer[32];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -134,11 +158,15 @@ bool Writable(const ReferencePictureLine& reference) {
 
 }  // namespace
 
-std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference) {
+std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference,
+                                const GridOptions& grid) {
   std::string text = std::string(kProfileDocumentHeader) + "\n";
   if (reference != nullptr && Writable(*reference))
     text += std::string(kReferencePrefix) + " scale " + NumberText(reference->Scale) + " offset " +
             NumberText(reference->OffsetX) + " " + NumberText(reference->OffsetY) + " file " + reference->Path + "\n";
+  if (!grid.IsDefault() && IsValidGridOptions(grid))
+    text += std::string(kGridPrefix) + " rows " + std::to_string(grid.Rows) + " columns " + std::to_string(grid.Columns) +
+            " curve " + (grid.Curve == ProfileCurve::Smooth ? "smooth" : "polyline") + "\n";
   for (const ProfilePoint& p : points) text += std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
   return text;
 }
@@ -160,6 +188,7 @@ ProfileTextResult ParseProfileDocument(std::string_view text) {
                            ", newer than this KORVEL reads (format " + std::to_string(kProfileDocumentVersion) + ")");
 
     if (auto reference = ReadReferenceLine(line)) result.Reference = std::move(reference);
+    if (const std::optional<GridOptions> grid = ReadGridLine(line)) result.Grid = *grid;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.empty()) continue;

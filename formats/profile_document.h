@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/map_grid.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -41,12 +42,17 @@ struct ProfileTextResult {
   std::optional<ProfileTextError> Error;
   // The last well-formed reference picture line; a malformed one is an ordinary comment.
   std::optional<ReferencePictureLine> Reference;
+  // The map grid line's rows, columns and curve: how the profile's maps and meshes are made. The last
+  // well-formed one; the default without one.
+  GridOptions Grid;
   bool Ok() const { return !Error.has_value(); }
 };
 
-// The header line, the reference picture line when there is one (and its path fits on a line), then one
+// The header line, the reference picture line when there is one (and its path fits on a line), the map
+// grid line "# map grid: rows R columns C curve polyline|smooth" for any grid but the default, then one
 // "X Y" line per point, LF line ends.
-std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference = nullptr);
+std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference = nullptr,
+                                const GridOptions& grid = {});
 
 // Integers in decimal, separated by spaces or tabs; blank lines and '#' comments (whole-line or trailing)
 // are skipped; LF or CRLF line ends; a leading UTF-8 byte order mark is ignored. X must be 0..127,

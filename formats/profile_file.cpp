@@ -64,6 +64,14 @@ OpenedProfile FromMap(const QString& path, TextureImageResult map, const std::op
   return OpenedProfile{std::move(map.Points), ProfileFileKind::TextureImage, QString(), std::nullopt, map.Grid};
 }
 
+// A map of any grid but the default reopens only with its sidecar: a refusal says that it is missing.
+OpenedProfile WithoutSidecar(OpenedProfile opened, const QString& path, const std::optional<QByteArray>& sidecar) {
+  if (sidecar || !opened.Message.contains(QStringLiteral(": not a position map: "))) return opened;
+  opened.Message += QStringLiteral("; a map of another grid reopens only with its sidecar %1, which is missing")
+                        .arg(QDir::toNativeSeparators(SidecarPath(path)));
+  return opened;
+}
+
 OpenedProfile FromDocument(const QString& path, const QByteArray& bytes) {
   if (const QString kind = OtherImageKind(bytes); !kind.isEmpty())
     return Refuse(path, kind + QStringLiteral("; textures are read from BMP, PNG and EXR files"));
@@ -75,7 +83,8 @@ OpenedProfile FromDocument(const QString& path, const QByteArray& bytes) {
     if (document.Error->Line == 0) return Refuse(path, reason);
     return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
   }
-  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference)};
+  return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference),
+                       document.Grid};
 }
 
 }  // namespace
@@ -98,12 +107,12 @@ OpenedProfile OpenProfileFile(const QString& path) {
   }
   if (exr) {
     file.close();  // OpenEXR reads the file row by row itself
-    return FromMap(path, ProfileFromExrFile(path, sidecar), sidecar);
+    return WithoutSidecar(FromMap(path, ProfileFromExrFile(path, sidecar), sidecar), path, sidecar);
   }
   const QByteArray bytes = file.read(limit + 1);
   if (file.error() != QFileDevice::NoError) return Refuse(path, file.errorString());
   if (bytes.size() > limit) return Refuse(path, TooLarge(limit, image));
-  if (image) return FromMap(path, ProfileFromTextureImage(bytes, sidecar), sidecar);
+  if (image) return WithoutSidecar(FromMap(path, ProfileFromTextureImage(bytes, sidecar), sidecar), path, sidecar);
   return FromDocument(path, bytes);
 }
 

@@ -122,9 +122,4 @@ QByteArray SidecarText(std::span<const ProfilePoint> points, const SurfaceGrid& 
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-SaveOutcome WriteSidecarFile(std::span<const ProfilePoint> points, const SurfaceGrid& grid, ExportFormat format,
-                             const QString& mapPath, const ExportOptions& options) {
-  return WriteFileAtomically(SidecarText(points, grid, format, mapPath, options), SidecarPath(mapPath));
-}
-
 }  // namespace korvel

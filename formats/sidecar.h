@@ -20,8 +20,4 @@ QString SidecarPath(const QString& mapPath);
 QByteArray SidecarText(std::span<const ProfilePoint> points, const SurfaceGrid& grid, ExportFormat format,
                        const QString& mapPath, const ExportOptions& options);
 
-// Writes SidecarText to SidecarPath(mapPath), atomically.
-SaveOutcome WriteSidecarFile(std::span<const ProfilePoint> points, const SurfaceGrid& grid, ExportFormat format,
-                             const QString& mapPath, const ExportOptions& options);
-
 }  // namespace korvel

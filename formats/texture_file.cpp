@@ -17,7 +17,9 @@ bool NameTaken(const QDir& dir, const QString& name) {
   return info.exists() || info.isSymLink();
 }
 
-// The whole file in memory, so that it gets a single write whose length is checked.
+
+}  // namespace
+
 std::optional<QByteArray> BmpBytes(const QImage& image, QString& reason) {
   if (image.isNull()) {
     reason = QStringLiteral("the image is empty");
@@ -35,8 +37,6 @@ std::optional<QByteArray> BmpBytes(const QImage& image, QString& reason) {
   }
   return bytes;
 }
-
-}  // namespace
 
 QString TextureFileName(const QDateTime& now) {
   const QDate date = now.date();

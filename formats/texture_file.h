@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "formats/atomic_file.h"
 #include "geometry/texture.h"
@@ -21,6 +22,10 @@ QString FreeTextureFileName(const QDir& dir, const QDateTime& now);
 
 // The texture as an opaque RGB32 image, row 0 on top.
 QImage TextureImage(const Texture& texture);
+
+// The image as the bytes of an uncompressed 24-bit BMP, whole, so that it gets one write whose length is
+// checked; nothing, with the reason, for an empty image.
+std::optional<QByteArray> BmpBytes(const QImage& image, QString& reason);
 
 // Writes image to path as an uncompressed 24-bit BMP. The file appears complete or not at all;
 // an existing writable file at path is replaced only by a complete new one, a read-only one is kept.

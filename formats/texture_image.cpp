@@ -19,6 +19,22 @@ unsigned Byte(const QByteArray& bytes, qsizetype at) { return at < bytes.size() 
 unsigned Le16(const QByteArray& bytes, qsizetype at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
 unsigned Le32(const QByteArray& bytes, qsizetype at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }
 
+unsigned Be32(const QByteArray& bytes, qsizetype at) {
+  return Byte(bytes, at) << 24 | Byte(bytes, at + 1) << 16 | Byte(bytes, at + 2) << 8 | Byte(bytes, at + 3);
+}
+
+// Whether the PNG's chunks run on to IEND within the bytes: libpng itself would print "Read Error" on
+// standard error before Qt could refuse a cut file.
+bool PngComplete(const QByteArray& bytes) {
+  for (qsizetype at = 8; at + 12 <= bytes.size();) {
+    const qsizetype length = Be32(bytes, at);
+    if (bytes.mid(at + 4, 4) == "IEND") return true;
+    if (length > bytes.size()) return false;
+    at += 12 + length;
+  }
+  return false;
+}
+
 // What the file header says that a texture cannot be; Qt would otherwise convert it silently, or fill
 // the rows of a truncated BMP with black.
 std::optional<QString> HeaderProblem(const QByteArray& bytes) {
@@ -31,7 +47,8 @@ std::optional<QString> HeaderProblem(const QByteArray& bytes) {
       case 3: return QStringLiteral("a paletted PNG; %1").arg(kTextureKind);
       case 6: return QStringLiteral("a PNG with an alpha channel; %1").arg(kTextureKind);
       case 2:
-        if (depth == 8 || depth == 16) return std::nullopt;
+        if (depth == 8 || depth == 16)
+          return PngComplete(bytes) ? std::nullopt : std::optional<QString>(QStringLiteral("the PNG file is cut short"));
         return QStringLiteral("a %1-bit PNG; %2").arg(depth).arg(kTextureKind);
       default: return std::nullopt;  // a broken header; the decoder says so
     }

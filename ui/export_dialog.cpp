@@ -118,6 +118,7 @@ std::optional<SaveOutcome> ExportFromEditor(std::span<const ProfilePoint> points
   ExportOptions options;
   options.Sidecar = true;
   options.Grid = target->Grid;
+  options.Mesh.Positions = MeshPositionsFor(target->Grid, false);
   options.Normals = target->Normals;
   return ExportProfile(points, target->Format, target->Path, options);
 }

@@ -1,7 +1,7 @@
 // A KORVEL position map in three.js: a ShaderMaterial on a plain grid whose vertices are texel
 // coordinates; the vertex shader fetches each vertex's point from the map and decodes it with the
 // sidecar's offsets and scales. Lit like KORVEL's shaded preview. Serve this folder after `npm install`,
-// with the map and its sidecar beside this file (?map=NAME.json, by default map.png.json or map.exr.json).
+// with the map and its sidecar beside this file (?map=NAME.json, by default map.exr.json).
 // 8-bit PNG and float OpenEXR maps: the browser decodes PNGs to 8 bits, so a 16-bit PNG is refused.
 // ?yaw=, ?pitch= and ?distance= set the first view, as KORVEL's preview measures it.
 import * as THREE from "three";
@@ -133,15 +133,9 @@ function Decoding(sidecar) {
   return { scale, offset };
 }
 
-async function FindSidecar(query) {
-  if (query.get("map")) return query.get("map");
-  for (const name of ["map.png.json", "map.exr.json"]) if ((await fetch(name, { method: "HEAD" })).ok) return name;
-  throw new Error("no map here: put map.png or map.exr and its sidecar beside this page");
-}
-
 async function Start() {
   const query = new URLSearchParams(location.search);
-  const sidecarName = await FindSidecar(query);
+  const sidecarName = query.get("map") || "map.exr.json";
   const sidecar = await (await fetch(sidecarName)).json();
   const { texture, storedRange } = await LoadMap(new URL(sidecar.file, new URL(sidecarName, location.href)).href, sidecar);
   texture.colorSpace = THREE.NoColorSpace;  // coordinates, not colours

@@ -1,6 +1,6 @@
 // Shows the surface of revolution a KORVEL position map describes, rebuilt on the GPU from the map alone
 // and lit like KORVEL's shaded preview. The map and its sidecar come from this folder (?map=NAME.json
-// names the sidecar; by default map.png.json, map.exr.json or map.bmp.json) or are dropped on the page.
+// names the sidecar; by default the one the page's <body data-map> names) or are dropped on the page.
 // ?yaw=, ?pitch= and ?distance= set the view, as KORVEL's preview measures it.
 // Maps are decoded here, not by the browser's image decoder, which flattens 16-bit PNGs to 8 bits and
 // may convert colours: 8-bit BMP, 8-bit and 16-bit PNG, and float OpenEXR (uncompressed, ZIP or ZIPS).
@@ -24,7 +24,6 @@ const kLighting = {
   surfaceColour: [0.86, 0.74, 0.58],
 };
 const kBackgroundColour = [0.16, 0.17, 0.19];
-const kDefaultSidecars = ["map.png.json", "map.exr.json", "map.bmp.json"];
 
 // ---- Decoding: every format to its stored values, RGB per texel, top row first, as they are in the file.
 
@@ -380,22 +379,16 @@ function ShowMessage(text) {
 }
 
 async function Fetched(name) {
+  // Browsers fetch nothing for a page opened from a file, and say only "Failed to fetch".
+  if (location.protocol === "file:")
+    throw new MapError("this page loads its map over HTTP: serve its folder (python3 -m http.server) and open http://localhost:8000/, or drop the map and its sidecar here");
   const response = await fetch(name);
   if (!response.ok) throw new MapError(`cannot load ${name}: ${response.status} ${response.statusText}`);
   return new Uint8Array(await response.arrayBuffer());
 }
 
 async function LoadFromFolder(surface, query) {
-  let sidecarName = query.get("map");
-  if (!sidecarName) {
-    for (const name of kDefaultSidecars) {
-      if ((await fetch(name, { method: "HEAD" })).ok) {
-        sidecarName = name;
-        break;
-      }
-    }
-  }
-  if (!sidecarName) throw new MapError(`no map here: put a map and its sidecar (${kDefaultSidecars[0]}) beside this page, or drop them on it`);
+  const sidecarName = query.get("map") || document.body.dataset.map;
   const sidecar = JSON.parse(new TextDecoder().decode(await Fetched(sidecarName)));
   const mapName = new URL(sidecar.file, new URL(sidecarName, location.href)).href;
   const image = await DecodeMap(await Fetched(mapName));

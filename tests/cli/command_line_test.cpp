@@ -62,7 +62,9 @@ TEST_F(KorvelCommandTest, BadProfilesExitWithTheLineAndWriteNothing) {
       {"1 2\n3 256\n", "korvel: Cannot open p.txt: line 2: Y must be 0 to 255\n"},
       {"1 2\n\n3,4\n", "korvel: Cannot open p.txt: line 3: expected two integers \"X Y\"\n"},
       {"1 2\n3 four\n", "korvel: Cannot open p.txt: line 2: Y is not an integer\n"},
-      {"1 2\n3 4\n5 6\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
+      {"1 2\n3 4\n5 6\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points): 3 points; --resample "
+                         "or --smooth makes such a count, --rows R any number of rows, and PNG, PNG 16-bit and EXR maps "
+                         "take any count\n"},
       {"1 2\n", "korvel: p.txt: Only binary size can be saved (2, 4, 8,16,32 or 64 points)\n"},
       {"", "korvel: Cannot open p.txt: no points\n"},
   };
@@ -264,14 +266,16 @@ TEST_F(KorvelCommandTest, ProfilePrintsTheProfileATextureHolds) {
   EXPECT_EQ(deep.ExitCode, 0) << deep.Stderr.toStdString();
   EXPECT_EQ(deep.Stdout.toUtf8(), document);
 
+  // A document is an input like any other: it comes back as a document.
+  EXPECT_EQ(Korvel(Args({"profile", "p.korvel"})).Stdout.toUtf8(), document);
+  EXPECT_EQ(Korvel(Args({"profile", "-"}), document).Stdout.toUtf8(), document);
+
   struct Case {
     QStringList Arguments;
     QByteArray Input;
     const char* Error;
   };
   const Case cases[] = {
-      {Args({"profile", "p.korvel"}), {}, "korvel: Cannot open p.korvel: a profile document, not a texture image\n"},
-      {Args({"profile", "-"}), document, "korvel: Cannot open standard input: a profile document, not a texture image\n"},
       {Args({"profile", "missing.bmp"}), {}, "korvel: Cannot open missing.bmp: "},
   };
   for (const Case& c : cases) {
@@ -286,7 +290,7 @@ TEST_F(KorvelCommandTest, ProfilePrintsTheProfileATextureHolds) {
 
 TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
   WriteFile(QStringLiteral("vase.txt"), "1 2\n3 4\n");
-  WriteFile(QStringLiteral("bad.txt"), "1 2\n3 4\n5 6\n");
+  WriteFile(QStringLiteral("bad.txt"), "1 2\n300 4\n5 6\n");
   WriteFile(QStringLiteral("cup.profile.txt"), "7 8\n9 10\n11 12\n13 14\n");
   ASSERT_TRUE(dir_.mkdir(QStringLiteral("out")));
   const Finished run = Korvel(Args({"texture", "vase.txt", "bad.txt", "missing.txt", "cup.profile.txt", "-O", "out",
@@ -294,7 +298,7 @@ TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
   EXPECT_EQ(run.ExitCode, 1);
   const QStringList errors = run.Stderr.split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(errors.size(), 2) << run.Stderr.toStdString();
-  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("korvel: bad.txt: Only binary size")));
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("korvel: Cannot open bad.txt: line 2: X must be 0 to 127")));
   EXPECT_TRUE(errors[1].startsWith(QStringLiteral("korvel: Cannot open missing.txt: ")));
   EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
             (QStringList{QStringLiteral("cup.profile.png"), QStringLiteral("cup.profile.png.json"),

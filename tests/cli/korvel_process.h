@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <initializer_list>
@@ -40,6 +42,17 @@ class KorvelCommandTest : public ::testing::Test {
   QStringList Entries() const { return dir_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
   Finished Korvel(const QStringList& arguments, const QByteArray& standardInput = {}) {
     return RunKorvel(arguments, temp_.path(), standardInput);
+  }
+  // Every file below dir_ with its bytes, to show that a refusal changed nothing.
+  QMap<QString, QByteArray> Snapshot() const {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile file(path);
+      files.insert(dir_.relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>"));
+    }
+    return files;
   }
   QByteArray Read(const QString& name) const {
     QFile file(dir_.filePath(name));

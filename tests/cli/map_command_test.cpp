@@ -42,7 +42,8 @@ TEST_F(KorvelCommandTest, ADenseMapWithNormalsReopensToTheDocumentsPoints) {
   EXPECT_TRUE(Read(QStringLiteral("vase.exr.json")).contains("\"curve\": \"smooth\""));
   const Finished profile = Korvel(Args({"profile", "vase.exr"}));
   ASSERT_EQ(profile.ExitCode, 0) << profile.Stderr.toStdString();
-  EXPECT_EQ(profile.Stdout.toUtf8(), kVaseText);
+  // The document carries the grid the map was made on.
+  EXPECT_EQ(profile.Stdout.toUtf8(), QByteArray(kVaseText).replace("1\n", "1\n# map grid: rows 512 columns 512 curve smooth\n"));
 
   // Without its sidecar a map of another grid is no profile.
   ASSERT_TRUE(dir_.remove(QStringLiteral("vase.exr.json")));
@@ -64,7 +65,7 @@ TEST_F(KorvelCommandTest, EveryFormatOfAGridReopens) {
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
     const Finished profile = Korvel(QStringList{QStringLiteral("profile"), name});
     ASSERT_EQ(profile.ExitCode, 0) << profile.Stderr.toStdString();
-    EXPECT_EQ(profile.Stdout.toUtf8(), kVaseText);
+    EXPECT_EQ(profile.Stdout.toUtf8(), QByteArray(kVaseText).replace("1\n", "1\n# map grid: rows 3 columns 5 curve polyline\n"));
   }
   const QImage eightBit(dir_.filePath(QStringLiteral("grid.bmp")));
   ASSERT_EQ(eightBit.size(), QSize(5, 3));

@@ -43,7 +43,7 @@ TEST_F(KorvelCommandTest, MeshWritesTheFormatTheExtensionNamesWithTheOptionsGive
 }
 
 // The mesh of a map of any grid: the rows sampled along the polyline or the smooth curve, the columns at
-// exact multiples of a turn; the count of points is not the row count.
+// exact multiples of a turn, the positions exact; the count of points is not the row count.
 TEST_F(KorvelCommandTest, MeshFollowsTheGridOptions) {
   WriteFile(QStringLiteral("cup.txt"), kCupText);
   struct Case {
@@ -62,7 +62,8 @@ TEST_F(KorvelCommandTest, MeshFollowsTheGridOptions) {
     SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
     const Finished run = Korvel(c.Arguments);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
-    const Mesh expected = SurfaceMesh(MapGrid(kCup, c.Grid), {});
+    // A grid's mesh is smooth: its exact positions, not the 8-bit map's.
+    const Mesh expected = SurfaceMesh(MapGrid(kCup, c.Grid), {MeshPositions::Exact, false});
     EXPECT_EQ(Read(c.Output), ObjBytes(expected));
     EXPECT_NE(Read(c.Output), ObjBytes(SurfaceMesh(kCup, {})));
   }

@@ -142,15 +142,15 @@ TEST(ExportProfileTest, RefusesCountsAndUnwritablePathsWithoutWriting) {
   QTemporaryDir dir;
   const QString folder = QDir(dir.path()).filePath(QStringLiteral("taken.png"));
   ASSERT_TRUE(QDir().mkdir(folder));
-  const std::vector<ProfilePoint> three{{1, 2}, {3, 4}, {5, 6}};
+  const std::vector<ProfilePoint> one{{1, 2}};
   struct Case {
     std::vector<ProfilePoint> Points;
     QString Path;
     QString Reason;
   };
   const Case cases[] = {
-      {three, QDir(dir.path()).filePath(QStringLiteral("three.exr")), QString::fromLatin1(kBinarySizeMessage)},
-      {{}, QDir(dir.path()).filePath(QStringLiteral("none.png")), QString::fromLatin1(kBinarySizeMessage)},
+      {one, QDir(dir.path()).filePath(QStringLiteral("one.exr")), QStringLiteral("a map needs at least 2 points")},
+      {{}, QDir(dir.path()).filePath(QStringLiteral("none.png")), QStringLiteral("a map needs at least 2 points")},
       {kProfile, folder, QString()},
   };
   for (const Case& c : cases) {

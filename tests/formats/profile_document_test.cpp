@@ -154,5 +154,41 @@ TEST(ProfileDocumentTest, ReferenceThatCannotReadBackIsLeftOut) {
     EXPECT_EQ(ProfileDocumentText(Points{{1, 2}}, &reference), ProfileDocumentText(Points{{1, 2}})) << reference.Path;
 }
 
+// The grid a document's maps are made on: written only for a grid that is not the default, read back
+// exactly, and a comment to every other reader; a damaged line is only a comment.
+TEST(ProfileDocumentTest, MapGridLineReadsBackAndDamagedOnesAreComments) {
+  const Points profile{{0, 10}, {30, 200}, {40, 20}};
+  const GridOptions grids[] = {{96, 128, ProfileCurve::Smooth}, {2, 0, ProfileCurve::Polyline}, {0, 4096, ProfileCurve::Polyline},
+                               {4096, 3, ProfileCurve::Smooth}};
+  for (const GridOptions& grid : grids) {
+    SCOPED_TRACE(grid.Rows);
+    const std::string text = ProfileDocumentText(profile, nullptr, grid);
+    const ProfileTextResult document = ParseProfileDocument(text);
+    ASSERT_TRUE(document.Ok());
+    EXPECT_EQ(document.Points, profile);
+    EXPECT_EQ(document.Grid, grid);
+    EXPECT_EQ(ParseProfileText(text).Error, ParseProfileText(ProfileDocumentText(profile)).Error);
+  }
+  EXPECT_EQ(ProfileDocumentText(profile, nullptr, GridOptions{}), ProfileDocumentText(profile));
+  EXPECT_EQ(ProfileDocumentText(profile, nullptr, GridOptions{1, 2, ProfileCurve::Polyline}), ProfileDocumentText(profile));
+  EXPECT_EQ(ProfileDocumentText(profile, nullptr, {96, 128, ProfileCurve::Smooth}),
+            "# KORVEL profile 1\n# map grid: rows 96 columns 128 curve smooth\n0 10\n30 200\n40 20\n");
+
+  const char* damaged[] = {
+      "# map grid: rows 1 columns 64 curve polyline",   "# map grid: rows 10 columns 2 curve polyline",
+      "# map grid: rows 4097 columns 0 curve polyline", "# map grid: rows 10.5 columns 0 curve polyline",
+      "# map grid: rows 10 columns 0 curve bezier",     "# map grid: rows 10 columns 0",
+      "# map grid: rows 10 columns 0 curve smooth x",   "# map grid: columns 10 rows 0 curve smooth",
+      "# map grid: rows -2 columns 0 curve smooth",     "# map grid: rows nan columns 0 curve smooth",
+  };
+  for (const char* line : damaged) {
+    SCOPED_TRACE(line);
+    const ProfileTextResult document = ParseProfileDocument(std::string("# KORVEL profile 1\n") + line + "\n4 5\n");
+    ASSERT_TRUE(document.Ok());
+    EXPECT_EQ(document.Points, (Points{{4, 5}}));
+    EXPECT_EQ(document.Grid, GridOptions{});
+  }
+}
+
 }  // namespace
 }  // namespace korvel

@@ -106,7 +106,9 @@ TEST_F(ProfileFileTest, RefusesBadFilesWithTheNameAndLine) {
       {Write(QStringLiteral("empty.korvel"), ""), QStringLiteral("no points")},
       {Write(QStringLiteral("binary.korvel"), QByteArray("1 2\n\0\0\0\x01", 8)), QStringLiteral("a binary file, not a profile")},
       {Write(QStringLiteral("photo.jpg"), "\xFF\xD8\xFF\xE0 JFIF"), QStringLiteral("a JPEG image; textures are read from BMP, PNG and EXR files")},
-      {Write(QStringLiteral("photo.png"), Png(photo)), QStringLiteral("not a position map: pixel (0, 0) is 40, 90, 200, expected 128, 128, 200")},
+      {Write(QStringLiteral("photo.png"), Png(photo)),
+       QStringLiteral("not a position map: pixel (0, 0) is 40, 90, 200, expected 128, 128, 200; a map of another grid "
+                      "reopens only with its sidecar %1, which is missing").arg(PathOf(QStringLiteral("photo.png.json")))},
   };
   const QStringList before = Entries();
   for (const Case& c : cases) {

@@ -137,7 +137,7 @@ TEST(TextureImageTest, RefusesWhatIsNotAnEightBitRgbPositionMap) {
       {"16-bit BMP", RawBmp(texture, 16), QStringLiteral("a 16-bit BMP") + kind},
       {"BMP with alpha", RawBmp(translucent, 32), QStringLiteral("an image with an alpha channel") + kind},
       {"cut short", saved.left(saved.size() / 2), QStringLiteral("the BMP file is cut short")},
-      {"PNG cut short", png.left(png.size() / 2), QStringLiteral("the image cannot be read: ...")},
+      {"PNG cut short", png.left(png.size() / 2), QStringLiteral("the PNG file is cut short")},
       {"text", QByteArrayLiteral("0 0\n1 1\n"), QStringLiteral("not a BMP or PNG image")},
   };
   for (const RefusalCase& c : cases) {

@@ -73,7 +73,7 @@ class ExportTest : public QObject {
       QString Reason;
     };
     const Case cases[] = {
-        {3, {QDir(dir.path()).filePath(QStringLiteral("three.png")), ExportFormat::Png},
+        {3, {QDir(dir.path()).filePath(QStringLiteral("three.bmp")), ExportFormat::Bmp},
          QString::fromLatin1(korvel::kBinarySizeMessage)},
         {2, {QDir(dir.path()).filePath(QStringLiteral("named.png")), ExportFormat::Exr}, QStringLiteral("EXR files end in .exr")},
         {2, {folder, ExportFormat::Exr}, QString()},

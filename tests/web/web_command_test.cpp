@@ -43,7 +43,10 @@ TEST_F(KorvelCommandTest, WebWritesTheExamplePageTheMapAndItsSidecar) {
     for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("position-map.js")}) {
       QFile written(site.filePath(name));
       ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-      EXPECT_EQ(written.readAll(), ExampleFile(name)) << name.toStdString() << " is not the example's file";
+      // The page names the sidecar written with it; the example's own names the PNG map's.
+      QByteArray expected = ExampleFile(name);
+      expected.replace(R"(data-map="map.png.json")", QStringLiteral(R"(data-map="%1.json")").arg(c.Map).toUtf8());
+      EXPECT_EQ(written.readAll(), expected) << name.toStdString() << " is not the example's file";
     }
     QFile sidecarFile(site.filePath(c.Map + QStringLiteral(".json")));
     ASSERT_TRUE(sidecarFile.open(QIODevice::ReadOnly));
@@ -56,7 +59,7 @@ TEST_F(KorvelCommandTest, WebWritesTheExamplePageTheMapAndItsSidecar) {
 }
 
 TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
-  WriteFile(QStringLiteral("three.txt"), "1 2\n3 4\n5 6\n");
+  WriteFile(QStringLiteral("one.txt"), "1 2\n");
   WriteFile(QStringLiteral("bad.txt"), "40 40\n300 4\n");
   WriteFile(QStringLiteral("vase.txt"), kVaseText);
   WriteFile(QStringLiteral("taken"), "a file, not a folder");
@@ -68,8 +71,8 @@ TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
   const Case cases[] = {
       {Args({"web", "missing.txt", "-O", "site"}), 1, QStringLiteral("korvel: Cannot open missing.txt: ")},
       {Args({"web", "bad.txt", "-O", "site"}), 1, QStringLiteral("korvel: Cannot open bad.txt: line 2: X must be 0 to 127")},
-      {Args({"web", "three.txt", "-O", "site"}), 1, QStringLiteral("korvel: three.txt: Only binary size can be saved")},
-      {Args({"web", "vase.txt", "-O", "taken"}), 1, QStringLiteral("korvel: Cannot create the folder taken")},
+      {Args({"web", "one.txt", "-O", "site"}), 1, QStringLiteral("korvel: one.txt: a map needs at least 2 points")},
+      {Args({"web", "vase.txt", "-O", "taken"}), 1, QStringLiteral("korvel: taken is a file, not a folder")},
       {Args({"web", "vase.txt", "-O", "site", "--format", "obj"}), 2, QStringLiteral("korvel: --format: obj is no map format")},
       {Args({"web", "vase.txt"}), 2, QStringLiteral("korvel: --output-dir is required")},
   };
@@ -80,7 +83,7 @@ TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
     EXPECT_TRUE(run.Stderr.startsWith(c.Says)) << run.Stderr.toStdString();
     EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
   }
-  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("bad.txt"), QStringLiteral("taken"), QStringLiteral("three.txt"),
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("bad.txt"), QStringLiteral("one.txt"), QStringLiteral("taken"),
                                     QStringLiteral("vase.txt")}));
 }
 

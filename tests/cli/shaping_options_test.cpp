@@ -1,6 +1,7 @@
 // `--smooth [N]` of `korvel texture` and `korvel mesh` through the real program.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ TEST_F(KorvelCommandTest, SmoothWritesTheSmoothCurveThroughThePoints) {
     EXPECT_EQ(bmp.Pixels, PositionMap(smooth).Pixels);
   }
 
+  // A PNG takes any count too.
+  const Finished png = Korvel(Args({"texture", "rough.txt", "--smooth", "5", "-o", "five.png"}));
+  ASSERT_EQ(png.ExitCode, 0) << png.Stderr.toStdString();
+  EXPECT_EQ(QImage(dir_.filePath(QStringLiteral("five.png"))).height(), 5);
+
   // A mesh takes any count, and its rows are the smooth points.
   const Finished mesh = Korvel(Args({"mesh", "rough.txt", "--smooth", "5", "-o", "rough.obj"}));
   ASSERT_EQ(mesh.ExitCode, 0) << mesh.Stderr.toStdString();
@@ -58,12 +64,19 @@ TEST_F(KorvelCommandTest, SmoothRefusesBadCountsResampleAndShortProfiles) {
     QString Says;
   };
   const Case cases[] = {
-      {Args({"texture", "rough.txt", "--smooth", "--resample", "-o", "t.bmp"}), 2, QStringLiteral("excludes")},
-      {Args({"texture", "rough.txt", "--smooth", "5", "-o", "t.bmp"}), 2,
-       QStringLiteral("5 is not a count of 2, 4, 8, 16, 32 or 64")},
-      {Args({"texture", "--smooth", "rough.txt", "-o", "t.bmp"}), 2, QStringLiteral("rough.txt is not a count")},
-      {Args({"mesh", "rough.txt", "--smooth", "65", "-o", "m.obj"}), 2, QStringLiteral("65 is not a count of 2 to 64")},
-      {Args({"mesh", "rough.txt", "--smooth", "1", "-o", "m.obj"}), 2, QStringLiteral("1 is not a count of 2 to 64")},
+      {Args({"texture", "rough.txt", "--smooth", "--resample", "-o", "t.bmp"}), 2,
+       QStringLiteral("--resample and --smooth both replace the points; choose one")},
+      // Any count makes a PNG, but the BMP texture holds only its six, and says how to get one.
+      {Args({"texture", "rough.txt", "--smooth", "5", "-o", "t.bmp"}), 1,
+       QStringLiteral("(2, 4, 8,16,32 or 64 points): 5 points; --resample or --smooth makes such a count")},
+      {Args({"texture", "--smooth", "rough.txt", "-o", "t.bmp"}), 2,
+       QStringLiteral("--smooth must be a whole number from 2 to 64: got rough.txt")},
+      {Args({"mesh", "rough.txt", "--smooth", "65", "-o", "m.obj"}), 2,
+       QStringLiteral("--smooth must be a whole number from 2 to 64: got 65")},
+      {Args({"mesh", "rough.txt", "--smooth", "1", "-o", "m.obj"}), 2,
+       QStringLiteral("--smooth must be a whole number from 2 to 64: got 1")},
+      {Args({"web", "rough.txt", "--smooth", "8", "--rows", "40", "-O", "site"}), 2,
+       QStringLiteral("--smooth takes no count with --rows")},
       {Args({"texture", "two.txt", "--smooth", "-o", "t.bmp"}), 1,
        QStringLiteral("korvel: two.txt: a profile of fewer than three points cannot be smoothed\n")},
       {Args({"mesh", "-", "--smooth", "-o", "m.obj"}), 1,

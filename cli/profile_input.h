@@ -1,0 +1,32 @@
+#pragma once
+// The one way every subcommand reads its profile: any input KORVEL takes, with the grid it carried, shaped
+// by the options every command shares.
+
+#include <CLI/CLI.hpp>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "formats/profile_file.h"
+#include "geometry/profile_shaping.h"
+
+namespace korvel {
+
+// Adds --resample, --smooth [N], --rows R and --columns C to command; shaping is filled in when the
+// command line is parsed. A contradiction among them is a usage error when the command runs.
+void AddShapingOptions(CLI::App& command, ShapingOptions& shaping);
+
+// Throws the usage error the shaping options make, if any (call it from the command's callback).
+void CheckShapingOptions(const ShapingOptions& shaping);
+
+struct ShapedInput {
+  std::vector<ProfilePoint> Points;
+  GridOptions Grid;
+  ProfileFileKind Kind = ProfileFileKind::Document;
+};
+
+// The profile document, profile text or map at path ("-": standard input, where a map comes without its
+// sidecar) with the grid it carried, shaped; or nothing after one line on stderr naming the input.
+std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping);
+
+}  // namespace korvel
