@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the built Debian package without installing it: unpacked into a scratch folder, its program
 # runs (version, a texture byte for byte equal to the build tree's, the editor under Xvfb), its files
-# are all there, its manual page names every subcommand, and lintian and desktop-file-validate pass.
+# are all there (the docs and examples with every link of the pages resolving, each sample profile
+# readable), its manual page names every subcommand and the files KORVEL writes, and lintian and
+# desktop-file-validate pass.
 #
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
@@ -24,7 +26,7 @@ dpkg-deb -x "$deb" "$root"
 korvel=$root/usr/bin/korvel
 for file in usr/bin/korvel usr/share/applications/korvel.desktop usr/share/mime/packages/korvel.xml \
             usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/korvel.png usr/share/man/man1/korvel.1.gz \
-            usr/share/doc/korvel/{README.md,copyright}; do
+            usr/share/doc/korvel/{README.md,copyright,docs/position-map.md}; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for size in 48 128 256; do
@@ -32,6 +34,24 @@ for size in 48 128 256; do
     fail "the ${size}-pixel icon has the wrong size"
 done
 echo "files: all there"
+
+# The docs folder keeps the source tree's layout: every relative link and picture of the installed pages
+# (outside code blocks) resolves, and examples/ is the source's without npm's installs.
+doc=$root/usr/share/doc/korvel
+links=0
+for page in README.md docs/position-map.md examples/profiles/README.md; do
+  while read -r target; do
+    [ -e "$(dirname "$doc/$page")/$target" ] || fail "the installed $page links to $target, which the package lacks"
+    links=$((links + 1))
+  done < <(awk '/^```/ { fenced = !fenced; next } !fenced' "$doc/$page" | grep -oE '\]\([^)]+\)|src="[^"]+"' |
+           sed -E 's/^\]\(|\)$|^src="|"$//g; s/#.*//' | grep -vE '^(https?:|$)' || true)
+done
+[ "$links" -gt 0 ] || fail "no links found in the installed pages"
+examples_in_source=$(cd "$here/../examples" && find . \( -name node_modules -o -name package-lock.json \) -prune -o -type f -print | sort)
+examples_in_package=$(cd "$doc/examples" && find . -type f | sort)
+[ "$examples_in_source" = "$examples_in_package" ] ||
+  fail "the package's examples differ from the source's: $(diff <(echo "$examples_in_source") <(echo "$examples_in_package") | grep '^[<>]' | tr '\n' ' ')"
+echo "docs: $links links of the installed pages resolve; examples/ as in the source ($(wc -l <<<"$examples_in_package") files)"
 
 version=$("$korvel" --version) || fail "korvel --version failed"
 [ "$version" = "korvel 1.0.2" ] || fail "korvel --version printed '$version'"
@@ -43,6 +63,13 @@ printf '# KORVEL profile 1\n10 20\n127 255\n64 0\n0 128\n33 77\n100 5\n5 250\n90
 cmp "$scratch/packaged.bmp" "$scratch/built.bmp" || fail "the packaged korvel texture differs from the build tree's"
 echo "korvel texture: same bytes as the build tree's ($(stat -c %s "$scratch/built.bmp") bytes)"
 
+samples=("$doc"/examples/profiles/*.korvel)
+[ -f "${samples[0]}" ] || fail "the package has no sample profiles"
+for sample in "${samples[@]}"; do
+  "$korvel" mesh "$sample" -o "$scratch/sample.obj" || fail "the packaged korvel cannot read the sample $(basename "$sample")"
+done
+echo "samples: the packaged korvel reads each of ${#samples[@]}:" $(basename -a "${samples[@]}")
+
 manual=$(zcat "$root/usr/share/man/man1/korvel.1.gz")
 subcommands=$("$here/subcommands.sh" "$korvel")
 [ -n "$subcommands" ] || fail "korvel --help lists no subcommands"
@@ -52,6 +79,9 @@ for name in $subcommands; do
 done
 for section in "KEYS AND CLICKS" "EXIT STATUS" "FILES"; do
   grep -Eq "^\.SH \"?$section\"?$" <<<"$manual" || fail "the manual page has no $section section"
+done
+for file in 'NAME.EXT.json' 'NAME.normal.EXT' '/usr/share/doc/korvel/examples/profiles/'; do
+  sed -n '/^\.SH "\?FILES"\?$/,/^\.SH/p' <<<"$manual" | grep -qF ".I $file" || fail "the manual's FILES section lacks $file"
 done
 echo "subcommands: each runs from the package and has its manual section:" $subcommands
 
