@@ -296,6 +296,9 @@ TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDrawsAndWrongDecodesFail) {
   ASSERT_TRUE(server.Running());
   QStringList urls;
   for (const Case& c : cases) {
+    // An earlier page of another profile in that folder: the page shows only the map written with it.
+    if (c.Name == QStringLiteral("page-vase-exr"))
+      Korvel(kCup, {QStringLiteral("web"), QStringLiteral("PROFILE"), QStringLiteral("-O"), c.Name}, site_.path());
     Korvel(c.Points, {QStringLiteral("web"), QStringLiteral("PROFILE"), QStringLiteral("-O"), c.Name,
                       QStringLiteral("--format"), c.Format}, site_.path());
     if (c.Break) EditChannels(site_.filePath(c.Name + QStringLiteral("/map.") + MapExtension(c) + QStringLiteral(".json")), c.Break);
