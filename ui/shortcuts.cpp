@@ -70,8 +70,8 @@ std::vector<ShortcutEntry> MakeList() {
       Keys({Qt::Key_Escape}, "Clear the selection.", [](Form1& form) { form.Editor().ClearSelection(); }),
       Keys({Qt::Key_G},
            "Grab the selected point, or with none the one nearest the pointer (within 8 pixels): it follows the "
-           "pointer until a left click or Enter places it (one undo step); Esc, a right click or leaving the "
-           "window puts it back.",
+           "pointer until a left click or Enter places it (one undo step); Esc, a right click, leaving the "
+           "window or switching away puts it back.",
            [](Form1& form) { form.Editor().StartGrab(); }),
       Click("X, Y (while grabbing)", "Keep the grabbed point on one axis; the same key again frees it."),
       Click("Arrows, Shift+arrows (while grabbing)", "Move the grabbed point by 1 or 8 pixels."),
