@@ -68,10 +68,10 @@ void GrabMode::Follow(QPointF globalPointer) {
 }
 
 void GrabMode::Step(int dx, int dy) {
-  // From where the point shows: a pointer beyond an edge must not eat the step.
+  // From where the point shows: the pointer's way beyond an edge is dropped first, so it cannot eat the step.
   const QPoint moved = pointer_ - anchor_;
-  if (lock_ != Lock::Y && dx != 0) steps_.rx() = Clamped(to_.X + dx, canvas_->DrawingWidth()) - from_.X - moved.x();
-  if (lock_ != Lock::X && dy != 0) steps_.ry() = Clamped(to_.Y + dy, canvas_->DrawingHeight()) - from_.Y - moved.y();
+  if (lock_ != Lock::Y) steps_.rx() = Clamped(to_.X + dx, canvas_->DrawingWidth()) - from_.X - moved.x();
+  if (lock_ != Lock::X) steps_.ry() = Clamped(to_.Y + dy, canvas_->DrawingHeight()) - from_.Y - moved.y();
   MoveTo(Target());
 }
 
