@@ -87,7 +87,7 @@ std::vector<ShortcutEntry> MakeList() {
            "Type the selected point's coordinates; Enter applies them as one undo step, Esc cancels.",
            [](Form1& form) { form.Editor().TypeSelectedCoordinates(); }),
       Click("Double-click a list row", "Type that point's coordinates."),
-      Keys({Qt::Key_F3}, "Open or close the shaded preview window."),
+      Keys({Qt::Key_F3}, "Open or close the shaded preview window; in it, Ctrl+W closes it too."),
       Keys({Qt::CTRL | Qt::Key_B},
            "Pick a picture to trace (PNG, JPEG or BMP), shown dimmed under the profile, and set its scale and offset.",
            [](Form1& form) { form.Reference->ChooseAndAdjust(); }),
