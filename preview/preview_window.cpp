@@ -17,7 +17,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window), ren
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(64, 64);
   resize(kDefaultSize);
-  setToolTip(QStringLiteral("Drag to orbit, wheel to zoom, R, Home or a double-click to reset the view (%1 rendering)")
+  setToolTip(QStringLiteral("Drag to orbit, wheel to zoom, R, Home or a double-click to reset the view, Ctrl+W to "
+                            "close (%1 rendering)")
                  .arg(renderer_->Name()));
 }
 
@@ -106,6 +107,10 @@ void PreviewWindow::wheelEvent(QWheelEvent* event) {
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_R || event->key() == Qt::Key_Home) {
     ResetView();
+    return;
+  }
+  if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_W)) {
+    close();
     return;
   }
   QWidget::keyPressEvent(event);

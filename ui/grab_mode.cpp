@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -67,15 +68,11 @@ void GrabMode::Follow(QPointF globalPointer) {
 }
 
 void GrabMode::Step(int dx, int dy) {
-  if (lock_ == Lock::X) dy = 0;
-  if (lock_ == Lock::Y) dx = 0;
-  steps_ += QPoint(dx, dy);
-  // Steps beyond an edge are dropped, so the way back starts at once.
-  const QPoint moved = pointer_ - anchor_ + steps_;
-  const ProfilePoint target = Target();
-  if (lock_ != Lock::Y) steps_.rx() -= from_.X + moved.x() - target.X;
-  if (lock_ != Lock::X) steps_.ry() -= from_.Y + moved.y() - target.Y;
-  MoveTo(target);
+  // From where the point shows: the pointer's way beyond an edge is dropped first, so it cannot eat the step.
+  const QPoint moved = pointer_ - anchor_;
+  if (lock_ != Lock::Y) steps_.rx() = Clamped(to_.X + dx, canvas_->DrawingWidth()) - from_.X - moved.x();
+  if (lock_ != Lock::X) steps_.ry() = Clamped(to_.Y + dy, canvas_->DrawingHeight()) - from_.Y - moved.y();
+  MoveTo(Target());
 }
 
 void GrabMode::Toggle(Lock lock) {
@@ -95,10 +92,15 @@ void GrabMode::Cancel() {
 
 void GrabMode::End(bool confirmed) {
   if (!Active()) return;
-  qApp->removeEventFilter(this);
+  if (!swallowingRightClick_) qApp->removeEventFilter(this);
   QApplication::restoreOverrideCursor();
   canvas_ = nullptr;
   emit Ended(confirmed);
+}
+
+void GrabMode::StopSwallowingRightClick() {
+  swallowingRightClick_ = false;
+  if (!Active()) qApp->removeEventFilter(this);
 }
 
 bool GrabMode::InWindow(QObject* object) const {
@@ -122,7 +124,18 @@ bool GrabMode::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
+bool GrabMode::SwallowRightClick(QObject* watched, QEvent* event) {
+  if (!InWindow(watched)) return false;
+  if (event->type() == QEvent::ContextMenu) return true;
+  if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+    return false;
+  // Some platforms ask for the context menu right after the release, so the filter stays until then.
+  QTimer::singleShot(0, this, &GrabMode::StopSwallowingRightClick);
+  return true;
+}
+
 bool GrabMode::eventFilter(QObject* watched, QEvent* event) {
+  if (swallowingRightClick_ && SwallowRightClick(watched, event)) return true;
   if (!Active()) return false;
   switch (event->type()) {
     case QEvent::WindowDeactivate:
@@ -141,10 +154,15 @@ bool GrabMode::eventFilter(QObject* watched, QEvent* event) {
       if (!InWindow(watched)) return false;
       const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
       if (button == Qt::LeftButton) Confirm();
-      if (button == Qt::RightButton) Cancel();
+      if (button == Qt::RightButton) {
+        // The cancelling click does nothing else: its release and the context menu it asks for are eaten too.
+        swallowingRightClick_ = true;
+        Cancel();
+      }
       return true;
     }
     case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu:
     case QEvent::Wheel:
     case QEvent::ToolTip:
     case QEvent::DragEnter:

@@ -58,6 +58,9 @@ class GrabMode : public QObject {
   void MoveTo(ProfilePoint to);
   void End(bool confirmed);
   bool InWindow(QObject* object) const;
+  // After a right click cancelled: eats its release and context menu event, then lets go of the events.
+  bool SwallowRightClick(QObject* watched, QEvent* event);
+  void StopSwallowingRightClick();
   // A key the grab handles itself rather than letting a shortcut or a control have it.
   bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
@@ -69,6 +72,7 @@ class GrabMode : public QObject {
   QPoint anchor_;   // the pointer's pixel when the grab began
   QPoint pointer_;  // its pixel now
   QPoint steps_;    // what the arrow keys added
+  bool swallowingRightClick_ = false;
 };
 
 }  // namespace korvel

@@ -70,8 +70,8 @@ std::vector<ShortcutEntry> MakeList() {
       Keys({Qt::Key_Escape}, "Clear the selection.", [](Form1& form) { form.Editor().ClearSelection(); }),
       Keys({Qt::Key_G},
            "Grab the selected point, or with none the one nearest the pointer (within 8 pixels): it follows the "
-           "pointer until a left click or Enter places it (one undo step); Esc, a right click or leaving the "
-           "window puts it back.",
+           "pointer until a left click or Enter places it (one undo step); Esc, a right click, leaving the "
+           "window or switching away puts it back.",
            [](Form1& form) { form.Editor().StartGrab(); }),
       Click("X, Y (while grabbing)", "Keep the grabbed point on one axis; the same key again frees it."),
       Click("Arrows, Shift+arrows (while grabbing)", "Move the grabbed point by 1 or 8 pixels."),
@@ -87,7 +87,7 @@ std::vector<ShortcutEntry> MakeList() {
            "Type the selected point's coordinates; Enter applies them as one undo step, Esc cancels.",
            [](Form1& form) { form.Editor().TypeSelectedCoordinates(); }),
       Click("Double-click a list row", "Type that point's coordinates."),
-      Keys({Qt::Key_F3}, "Open or close the shaded preview window."),
+      Keys({Qt::Key_F3}, "Open or close the shaded preview window; in it, Ctrl+W closes it too."),
       Keys({Qt::CTRL | Qt::Key_B},
            "Pick a picture to trace (PNG, JPEG or BMP), shown dimmed under the profile, and set its scale and offset.",
            [](Form1& form) { form.Reference->ChooseAndAdjust(); }),

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "editor_fixture.h"
@@ -30,6 +32,39 @@ void PointerTo(Editor& editor, QPointF onCanvas) {
   QMouseEvent move(QEvent::MouseMove, onCanvas, canvas->mapToGlobal(onCanvas), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(canvas, &move);
+}
+
+// The pointer at a place of the canvas's coordinates, as the control under it reports the move (the window
+// itself where no control is).
+void PointerOverWindowTo(Editor& editor, QPoint onCanvas) {
+  const QPoint global = editor.form->Picture2->mapToGlobal(onCanvas);
+  QWidget* under = editor.form->childAt(editor.form->mapFromGlobal(global));
+  if (under == nullptr) under = editor.form.get();
+  QCursor::setPos(global);
+  const QPointF local = under->mapFromGlobal(QPointF(global));
+  QMouseEvent move(QEvent::MouseMove, local, QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(under, &move);
+}
+
+// A right click on a control as the platform delivers it: through the window, which also sends the control
+// its context menu event. Returns whether a popup menu opened meanwhile (it is closed at once).
+bool RightClickThroughTheWindow(Editor& editor, QWidget* control) {
+  bool popup = false;
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&popup] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      popup = true;
+      menu->close();
+    }
+  });
+  closer.start();
+  QWindow* window = editor.form->windowHandle();
+  const QPoint at = control->mapTo(editor.form.get(), control->rect().center());
+  QTest::mousePress(window, Qt::RightButton, {}, at);
+  QTest::mouseRelease(window, Qt::RightButton, {}, at);
+  QCoreApplication::processEvents();
+  return popup;
 }
 
 // Four points, point 3 (50, 60) chosen in the list, and G pressed with the pointer on it.
@@ -260,6 +295,78 @@ class GrabTest : public QObject {
     QCOMPARE(editor.Points()[2], back);
     editor.Key(editor.form->Picture2, Qt::Key_Return);
     QCOMPARE(editor.Points()[2], back);
+  }
+
+  // An arrow moves the point from where it shows, however far beyond the edge the pointer went.
+  void ArrowsStepFromTheClampedPlace_data() {
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<ProfilePoint>("shown");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<ProfilePoint>("stepped");
+    QTest::newRow("70 px left, over the list") << QPoint(-40, 25) << ProfilePoint{0, 25} << int(Qt::Key_Right) << true << ProfilePoint{8, 25};
+    QTest::newRow("7 px above") << QPoint(30, -7) << ProfilePoint{30, 0} << int(Qt::Key_Down) << true << ProfilePoint{30, 8};
+    QTest::newRow("beyond the right") << QPoint(200, 25) << ProfilePoint{127, 25} << int(Qt::Key_Left) << false << ProfilePoint{126, 25};
+    QTest::newRow("below") << QPoint(30, 300) << ProfilePoint{30, 255} << int(Qt::Key_Up) << true << ProfilePoint{30, 247};
+  }
+  void ArrowsStepFromTheClampedPlace() {
+    QFETCH(QPoint, pointer);
+    QFETCH(ProfilePoint, shown);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(ProfilePoint, stepped);
+    Editor editor;
+    editor.AddPoints({{10, 20}, {30, 25}, {70, 80}});
+    editor.Choose(1);
+    QCursor::setPos(editor.form->Picture2->mapToGlobal(QPoint(30, 25)));
+    editor.Key(editor.form->Picture2, Qt::Key_G);
+    PointerOverWindowTo(editor, pointer);
+    QCOMPARE(editor.Points()[1], shown);
+    editor.Key(editor.form->Picture2, key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(editor.Points()[1], stepped);
+    QVERIFY2(editor.form->windowTitle().contains(QStringLiteral("Grab: %1, %2 ").arg(stepped.X).arg(stepped.Y)),
+             qPrintable(editor.form->windowTitle()));
+    // From there the pointer's way counts again, pixel for pixel.
+    PointerOverWindowTo(editor, pointer + QPoint(key == Qt::Key_Left ? -3 : 3, key == Qt::Key_Up ? -2 : 2));
+    const ProfilePoint followed{static_cast<int16_t>(stepped.X + (key == Qt::Key_Left ? -3 : 3)),
+                                static_cast<int16_t>(stepped.Y + (key == Qt::Key_Up ? -2 : 2))};
+    const auto inside = [](int value, int size) { return static_cast<int16_t>(std::clamp(value, 0, size - 1)); };
+    QCOMPARE(editor.Points()[1], (ProfilePoint{inside(followed.X, 128), inside(followed.Y, 256)}));
+    editor.Key(editor.form->Picture2, Qt::Key_Return);
+    QCOMPARE(Steps(editor), size_t(4));
+  }
+
+  // The right click that cancels a grab is used up by it: over a scroll bar no menu opens whose entries would
+  // move the point, and no control reacts to the press, the release or the menu request.
+  void CancellingRightClickDoesNothingElse_data() {
+    QTest::addColumn<int>("control");
+    int index = 0;
+    for (const char* control : {"HScroll1", "VScroll1", "VScroll2", "List1", "Command1", "Command6", "Picture2", "Picture3"})
+      QTest::newRow(control) << index++;
+  }
+  void CancellingRightClickDoesNothingElse() {
+    QFETCH(int, control);
+    Editor editor;
+    editor.AddPoints({{10, 20}, {30, 40}, {50, 60}, {70, 80}});
+    editor.Choose(2);
+    const Views before = ViewsOf(editor);
+    const int elevation = editor.form->VScroll2->value();
+    QCursor::setPos(editor.form->Picture2->mapToGlobal(QPoint(50, 60)));
+    editor.Key(editor.form->Picture2, Qt::Key_G);
+    PointerTo(editor, {90, 10});
+    QVERIFY(Grab(editor).Active());
+    korvel::Form1& form = *editor.form;
+    QWidget* const controls[] = {form.HScroll1, form.VScroll1, form.VScroll2, form.List1,
+                                 form.Command1, form.Command6, form.Picture2, form.Picture3};
+    QWidget* target = controls[control];
+    QVERIFY2(!RightClickThroughTheWindow(editor, target), "a context menu opened");
+    QVERIFY(!Grab(editor).Active());
+    QVERIFY(ViewsOf(editor) == before);
+    QCOMPARE(editor.form->VScroll2->value(), elevation);
+    QCOMPARE(Steps(editor), size_t(4));
+    // The next right click is an ordinary one again: on the canvas it adds a point.
+    editor.Press(100, 100, Qt::RightButton);
+    QCOMPARE(editor.Points().size(), size_t(5));
   }
 
   // Without a selection G takes the nearest point within 8 pixels of the pointer, and selects it.

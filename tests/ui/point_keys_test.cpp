@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QSpinBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -252,41 +255,111 @@ class PointKeysTest : public QObject {
     QCOMPARE(Steps(few), size_t(2));
   }
 
-  // The real dialog: its boxes hold the canvas's ranges whatever is typed; Enter applies, Esc cancels.
-  void DialogKeepsTypedValuesOnTheCanvas_data() {
+  // The real dialog shows what is typed and applies it only when it lies on the canvas: a value out of range is
+  // refused with a message naming the range and Enter does nothing until it is mended; Esc cancels.
+  void DialogAppliesOnlyValuesOnTheCanvas_data() {
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("y");
-    QTest::addColumn<ProfilePoint>("expected");
-    QTest::newRow("inside") << "64" << "200" << ProfilePoint{64, 200};
-    QTest::newRow("highest") << "127" << "255" << ProfilePoint{127, 255};
-    QTest::newRow("too large") << "999" << "999" << ProfilePoint{99, 99};  // the third digit is refused
-    QTest::newRow("negative") << "-5" << "-1" << ProfilePoint{5, 1};       // the minus sign is refused
-    QTest::newRow("zero") << "0" << "0" << ProfilePoint{0, 0};
+    QTest::addColumn<std::optional<ProfilePoint>>("applied");
+    QTest::addColumn<QString>("message");
+    const std::optional<ProfilePoint> refused;
+    QTest::newRow("inside") << "64" << "200" << std::optional(ProfilePoint{64, 200}) << "";
+    QTest::newRow("highest") << "127" << "255" << std::optional(ProfilePoint{127, 255}) << "";
+    QTest::newRow("zero") << "0" << "0" << std::optional(ProfilePoint{0, 0}) << "";
+    QTest::newRow("spaces around") << " 7" << "8 " << std::optional(ProfilePoint{7, 8}) << "";
+    QTest::newRow("X 200") << "200" << "20" << refused << "X must be a whole number from 0 to 127";
+    QTest::newRow("X 128") << "128" << "20" << refused << "X must be a whole number from 0 to 127";
+    QTest::newRow("Y 999") << "20" << "999" << refused << "Y must be a whole number from 0 to 255";
+    QTest::newRow("Y 256") << "20" << "256" << refused << "Y must be a whole number from 0 to 255";
+    QTest::newRow("X -3") << "-3" << "20" << refused << "X must be a whole number from 0 to 127";
+    QTest::newRow("X empty") << "" << "20" << refused << "X must be a whole number from 0 to 127";
+    QTest::newRow("Y not a number") << "20" << "1.5" << refused << "Y must be a whole number from 0 to 255";
   }
-  void DialogKeepsTypedValuesOnTheCanvas() {
+  void DialogAppliesOnlyValuesOnTheCanvas() {
     QFETCH(QString, x);
     QFETCH(QString, y);
-    QFETCH(ProfilePoint, expected);
+    QFETCH(std::optional<ProfilePoint>, applied);
+    QFETCH(QString, message);
     QWidget parent;
+    QStringList shown;
+    bool stayedOpen = false, okEnabled = true;
+    QString shownMessage;
     AnswerNextDialog([&](QDialog& dialog) {
-      const QList<QSpinBox*> boxes = dialog.findChildren<QSpinBox*>();
-      if (boxes.size() != 2) qFatal("the dialog has no two spin boxes");
+      const QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
+      if (boxes.size() != 2) qFatal("the dialog has no two boxes");
       for (int i = 0; i < 2; ++i) {
         boxes[i]->setFocus();
         boxes[i]->selectAll();
+        QTest::keyClick(boxes[i], Qt::Key_Backspace);
         QTest::keyClicks(boxes[i], i == 0 ? x : y);
+        shown << boxes[i]->text();
       }
+      okEnabled = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+      for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(QLatin1String("must be"))) shownMessage = label->text();
       QTest::keyClick(boxes[1], Qt::Key_Return);
+      stayedOpen = dialog.isVisible();
+      if (stayedOpen) QTest::keyClick(boxes[1], Qt::Key_Escape);
     });
     const std::optional<ProfilePoint> typed = korvel::AskPointCoordinates(&parent, 3, {10, 20});
-    QVERIFY(typed.has_value());
-    QCOMPARE(*typed, expected);
+    QCOMPARE(shown, (QStringList{x, y}));
+    QCOMPARE(typed, applied);
+    QCOMPARE(stayedOpen, !applied.has_value());
+    QCOMPARE(okEnabled, applied.has_value());
+    QVERIFY2(message.isEmpty() ? shownMessage.isEmpty() : shownMessage.contains(message), qPrintable(shownMessage));
+  }
 
-    AnswerNextDialog([](QDialog& dialog) {
-      QTest::keyClicks(dialog.findChildren<QSpinBox*>().first(), QStringLiteral("99"));
-      QTest::keyClick(&dialog, Qt::Key_Escape);
+  // The message follows the typing: mending the value takes it away and lets Enter apply.
+  void MendedValueApplies() {
+    QWidget parent;
+    QString refusedWith, afterMending;
+    AnswerNextDialog([&](QDialog& dialog) {
+      QLineEdit* x = dialog.findChildren<QLineEdit*>().first();
+      x->selectAll();
+      QTest::keyClicks(x, QStringLiteral("200"));
+      QTest::keyClick(x, Qt::Key_Enter);
+      for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(QLatin1String("must be"))) refusedWith = label->text();
+      QTest::keyClick(x, Qt::Key_Backspace);  // 20
+      for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(QLatin1String("must be"))) afterMending = label->text();
+      QTest::keyClick(x, Qt::Key_Enter);
+      if (dialog.isVisible()) dialog.reject();
     });
-    QVERIFY(!korvel::AskPointCoordinates(&parent, 3, {10, 20}).has_value());
+    QCOMPARE(korvel::AskPointCoordinates(&parent, 3, {10, 20}), std::optional(ProfilePoint{20, 20}));
+    QVERIFY(refusedWith.contains(QLatin1String("0 to 127")));
+    QCOMPARE(afterMending, QString());
+  }
+
+  // Through the editor: F2 and a refused value change nothing and record nothing; Esc leaves the point.
+  void RefusedValueChangesNothingInTheEditor() {
+    Editor editor;
+    AddFour(editor);
+    editor.Choose(2);
+    AnswerNextDialog([](QDialog& dialog) {
+      QLineEdit* y = dialog.findChildren<QLineEdit*>().last();
+      y->setFocus();
+      y->selectAll();
+      QTest::keyClicks(y, QStringLiteral("999"));
+      QTest::keyClick(y, Qt::Key_Return);  // refused: the dialog stays
+      QTest::keyClick(y, Qt::Key_Escape);
+    });
+    editor.Key(editor.form->Picture2, Qt::Key_F2);
+    QCOMPARE(editor.Points(), kFour);
+    QCOMPARE(Steps(editor), size_t(4));
+    // The window has the keys again once it is active after the dialog.
+    editor.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.form.get()));
+    AnswerNextDialog([](QDialog& dialog) {
+      QLineEdit* y = dialog.findChildren<QLineEdit*>().last();
+      y->setFocus();
+      y->selectAll();
+      QTest::keyClicks(y, QStringLiteral("99"));
+      QTest::keyClick(y, Qt::Key_Return);
+    });
+    editor.Key(editor.form->Picture2, Qt::Key_F2);
+    VERIFY_SELECTED(editor, 3, (ProfilePoint{50, 99}));
+    QCOMPARE(Steps(editor), size_t(5));
   }
 };
 

@@ -81,6 +81,24 @@ class PreviewTest : public QObject {
     QVERIFY(!PreviewOpen(editor));
   }
 
+  // In the editor, Ctrl+W in the preview closes it too; Esc there keeps the editor's meaning.
+  void CtrlWClosesThePreviewEscDoesNot() {
+    Editor editor;
+    editor.AddPoints({{50, 200}, {70, 120}});
+    editor.Choose(1);
+    QCOMPARE(editor.Store().SelectedPoint, int16_t(2));
+    PressF3(editor);
+    Preview(editor)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Preview(editor)));
+    QTest::keyClick(Preview(editor), Qt::Key_Escape);
+    QVERIFY(PreviewOpen(editor));
+    QCOMPARE(editor.Store().SelectedPoint, int16_t(0));
+    QTest::keyClick(Preview(editor), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!PreviewOpen(editor));
+    QVERIFY(editor.form->isVisible());
+    QCOMPARE(editor.Points().size(), size_t{2});
+  }
+
   void PreviewFollowsEveryEdit() {
     Editor editor;
     PressF3(editor);

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -59,6 +62,40 @@ class ShortcutWindowTest : public QObject {
                    std::any_of(ShortcutList().begin(), ShortcutList().end(),
                                [&](const ShortcutEntry& entry) { return entry.Gesture == QLatin1String(expected); }),
                expected);
+  }
+
+  // On whatever screen the editor is, the window lies wholly on it and every description shows whole: long
+  // ones wrap within their column instead of running off the window's edge.
+  void FitsTheScreenWithEveryDescriptionWhole() {
+    Editor editor;
+    editor.Key(editor.form->Picture2, Qt::Key_F1);
+    auto* window = editor.form->findChild<ShortcutWindow*>();
+    QVERIFY(window != nullptr);
+    const QRect screen = editor.form->screen()->availableGeometry();
+    QVERIFY2(screen.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4 on a screen of %5 x %6")
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    const QTreeWidget* table = window->Table();
+    QVERIFY(table->columnWidth(0) + table->columnWidth(1) <= table->viewport()->width());
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    for (int row = 0; row < table->topLevelItemCount(); ++row) {
+      const QTreeWidgetItem* item = table->topLevelItem(row);
+      QVERIFY2(table->fontMetrics().horizontalAdvance(item->text(0)) + 2 * margin <= table->columnWidth(0),
+               qPrintable(item->text(0)));
+      const QRect text = table->fontMetrics().boundingRect(QRect(0, 0, table->columnWidth(1) - 2 * margin, 10000),
+                                                           Qt::TextWordWrap, item->text(1));
+      QVERIFY2(text.height() <= table->visualItemRect(item).height(), qPrintable(item->text(1)));
+    }
+    QVERIFY(table->verticalScrollBar()->maximum() == 0 || window->height() >= screen.height() / 2);
+    // The grab's row tells every way it ends.
+    QVERIFY(std::any_of(ShortcutList().begin(), ShortcutList().end(), [](const ShortcutEntry& entry) {
+      return PressText(entry) == QLatin1String("G") && entry.Description.contains(QLatin1String("switching away"));
+    }));
   }
 
   void F1AgainRaisesTheSameWindow() {

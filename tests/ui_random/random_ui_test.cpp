@@ -528,8 +528,9 @@ class RandomSession {
           Log(QStringLiteral("  arrow %1%2").arg(shift ? "shift+" : "").arg(QKeySequence(key).toString()));
           const QPoint d = key == Qt::Key_Left ? QPoint(-step, 0) : key == Qt::Key_Right ? QPoint(step, 0)
                            : key == Qt::Key_Up ? QPoint(0, -step) : QPoint(0, step);
-          if (lock != 'Y') place.rx() = Clamp(place.x() + d.x(), kCanvasWidth);
-          if (lock != 'X') place.ry() = Clamp(place.y() + d.y(), kCanvasHeight);
+          const ProfilePoint at = shown();
+          if (lock != 'Y') place.rx() = Clamp(at.X + d.x(), kCanvasWidth);
+          if (lock != 'X') place.ry() = Clamp(at.Y + d.y(), kCanvasHeight);
           TypeKey(KeyFocus(), key, shift ? Qt::ShiftModifier : Qt::NoModifier);
           break;
         }
