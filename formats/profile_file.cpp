@@ -123,9 +123,9 @@ OpenedProfile OpenProfileBytes(const QByteArray& bytes, const QString& name) {
 }
 
 SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
-                                const ReferencePictureLine* reference) {
+                                const ReferencePictureLine* reference, const GridOptions& grid) {
   if (points.empty()) return SaveFailure(path, QStringLiteral("the profile has no points"));
-  const std::string text = ProfileDocumentText(points, reference);
+  const std::string text = ProfileDocumentText(points, reference, grid);
   return WriteFileAtomically(QByteArray(text.data(), static_cast<qsizetype>(text.size())), path);
 }
 

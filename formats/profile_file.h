@@ -48,9 +48,9 @@ OpenedProfile OpenProfileFile(const QString& path);
 // comes with them, so a map is read without a sidecar: only a 64-column default map reopens.
 OpenedProfile OpenProfileBytes(const QByteArray& bytes, const QString& name);
 
-// Writes the points (and the reference picture line, if given) as a profile document, atomically; an empty
+// Writes the points (and the reference picture line and the map grid, if given) as a profile document, atomically; an empty
 // profile is refused.
 SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
-                                const ReferencePictureLine* reference = nullptr);
+                                const ReferencePictureLine* reference = nullptr, const GridOptions& grid = {});
 
 }  // namespace korvel

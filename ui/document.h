@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "geometry/map_grid.h"
 #include "ui/history.h"
 
 namespace korvel {
@@ -17,12 +18,18 @@ class Document {
 
   // The base title alone without a file; with one, its name and a "*" while the profile differs from it.
   QString WindowTitle(const QString& base, const ProfileSnapshot& profile) const;
+  // The grid the opened map was made on, or a document's map grid line: what Export proposes and a saved
+  // document keeps. The default for a profile drawn or read without one.
+  void SetMapGrid(const GridOptions& grid) { mapGrid_ = grid; }
+  const GridOptions& MapGrid() const { return mapGrid_; }
+
   // Where "Save profile" proposes to write: beside the open file under its name, else profile.korvel in dir.
   QString SuggestedProfilePath(const QString& directory) const;
 
  private:
   QString path_;
   ProfileSnapshot stored_;
+  GridOptions mapGrid_;
 };
 
 }  // namespace korvel

@@ -33,10 +33,16 @@ class ExportFileDialog : public QFileDialog {
     connect(this, &QFileDialog::filterSelected, this, &ExportFileDialog::UseSuffixOf);
   }
 
+  void Preset(const GridOptions& grid) {
+    rows_->setValue(grid.Rows == 0 ? rows_->minimum() : grid.Rows);
+    columns_->setValue(grid.Columns == 0 ? columns_->minimum() : grid.Columns);
+    curve_ = grid.Curve;
+  }
   GridOptions Grid() const {
     // The lowest value of each field reads "default".
-    return {rows_->value() == rows_->minimum() ? 0 : rows_->value(),
-            columns_->value() == columns_->minimum() ? 0 : columns_->value(), ProfileCurve::Polyline};
+    const int rows = rows_->value() == rows_->minimum() ? 0 : rows_->value();
+    return {rows, columns_->value() == columns_->minimum() ? 0 : columns_->value(),
+            rows == 0 ? ProfileCurve::Polyline : curve_};
   }
   bool Normals() const { return normals_->isChecked(); }
 
@@ -93,15 +99,17 @@ class ExportFileDialog : public QFileDialog {
   QStringList filters_;
   QSpinBox* rows_ = nullptr;
   QSpinBox* columns_ = nullptr;
+  ProfileCurve curve_ = ProfileCurve::Polyline;
   QCheckBox* normals_ = nullptr;
 };
 
 }  // namespace
 
-std::optional<ExportTarget> ChooseExportTarget(QWidget* parent) {
+std::optional<ExportTarget> ChooseExportTarget(QWidget* parent, const GridOptions& preset) {
   QStringList filters;
   for (const ExportFormatInfo& info : ExportFormats()) filters << Filter(info);
   ExportFileDialog dialog(parent, filters);
+  dialog.Preset(preset);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::optional<ExportFormat> format = dialog.ChosenFormat();
   if (!format) return std::nullopt;

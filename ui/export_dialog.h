@@ -25,8 +25,9 @@ struct ExportTarget {
 using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 
 // The file dialog: one filter per format; a name typed without extension gets the filter's. Below the
-// name, the grid's rows and columns ("default" keeps the default's) and whether to add a normal map.
-std::optional<ExportTarget> ChooseExportTarget(QWidget* parent);
+// name, the grid's rows and columns ("default" keeps the default's), first those of preset, the grid the
+// open file was made on, and whether to add a normal map. Rows keep preset's curve.
+std::optional<ExportTarget> ChooseExportTarget(QWidget* parent, const GridOptions& preset = {});
 
 // Asks, then writes the points with their sidecar. Nothing when cancelled; otherwise the outcome, whose
 // Message the window shows on failure. A name whose extension belongs to another format is refused.

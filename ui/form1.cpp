@@ -63,7 +63,7 @@ Form1::Form1(Module1& module, QWidget* parent)
     ReturnFocus(this);
   };
   EndProgram = [] { QCoreApplication::exit(0); };
-  AskExportTarget = [this] { return ChooseExportTarget(this); };
+  AskExportTarget = [this] { return ChooseExportTarget(this, editor_->CurrentDocument().MapGrid()); };
   CreateControls();
   ConnectEvents();
   Form_Load();

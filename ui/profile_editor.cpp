@@ -255,6 +255,7 @@ bool ProfileEditor::OpenFile(const QString& path) {
     form_.Frame2->hide();
     ShowReplacedProfile(profile);
     document_.SetFile(QFileInfo(path).absoluteFilePath(), profile);
+    document_.SetMapGrid(read.Grid);
     form_.Reference->Restore(read.Reference, path);
     opened = true;
   });
@@ -277,7 +278,7 @@ void ProfileEditor::SaveProfileWithDialog() {
     const QString path = ChooseProfileSavePath(document_.SuggestedProfilePath(QDir::currentPath()));
     if (path.isEmpty()) return;
     const std::optional<ReferencePictureLine> reference = form_.Reference->LineFor(path);
-    const SaveOutcome outcome = SaveProfileDocument(points, path, reference ? &*reference : nullptr);
+    const SaveOutcome outcome = SaveProfileDocument(points, path, reference ? &*reference : nullptr, document_.MapGrid());
     if (!outcome.Ok) {
       form_.ShowWarning(form_.windowTitle(), outcome.Message);
       return;

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "editor_fixture.h"
+#include "formats/profile_file.h"
 #include "formats/sidecar.h"
 
 using korvel::ExportFormat;
@@ -19,6 +21,27 @@ namespace {
 QStringList Files(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
 
 void PressExport(Editor& editor) { QTest::keyClick(editor.form.get(), Qt::Key_E, Qt::ControlModifier); }
+
+// Runs ask while answer fills in the file dialog it opens, from inside the dialog's own event loop. A
+// watchdog closes the dialog even if the answer found none, so the test cannot hang. Whether answered.
+bool AnswerFileDialog(const std::function<void(QFileDialog&)>& answer, const std::function<void()>& ask) {
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    answer(*dialog);
+    answered = true;
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  watchdog.start(5000);
+  ask();
+  return answered;
+}
 
 }  // namespace
 
@@ -106,32 +129,60 @@ class ExportTest : public QObject {
     QTemporaryDir dir;
     Editor editor;
     QStringList filters;
-    bool answered = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      filters = dialog->nameFilters();
-      dialog->setDirectory(dir.path());
-      dialog->selectNameFilter(QStringLiteral("PNG 16-bit (*.png)"));
-      dialog->selectFile(QStringLiteral("deep"));
-      answered = true;
-      QMetaObject::invokeMethod(dialog, "accept");
-    });
-    // Closes the dialog even if the answer above found none, so the test cannot hang.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    watchdog.start(5000);
-    const std::optional<ExportTarget> target = korvel::ChooseExportTarget(editor.form.get());
-    QVERIFY(answered);
+    std::optional<ExportTarget> target;
+    QVERIFY(AnswerFileDialog(
+        [&](QFileDialog& dialog) {
+          filters = dialog.nameFilters();
+          dialog.setDirectory(dir.path());
+          dialog.selectNameFilter(QStringLiteral("PNG 16-bit (*.png)"));
+          dialog.selectFile(QStringLiteral("deep"));
+        },
+        [&] { target = korvel::ChooseExportTarget(editor.form.get()); }));
     QVERIFY(filters.size() >= 4);
     QCOMPARE(filters.mid(0, 4), (QStringList{QStringLiteral("BMP (*.bmp)"), QStringLiteral("PNG (*.png)"),
                                              QStringLiteral("PNG 16-bit (*.png)"), QStringLiteral("EXR (*.exr)")}));
     QVERIFY(target.has_value());
     QCOMPARE(target->Path, QDir(dir.path()).filePath(QStringLiteral("deep.png")));
     QCOMPARE(target->Format, ExportFormat::Png16);
+    QCOMPARE(target->Grid, korvel::GridOptions{});
+  }
+
+  // A map of another grid opened in the editor: Export proposes its rows, columns and curve, and the
+  // profile saved as a document keeps them.
+  void AnOpenedGridMapKeepsItsGrid() {
+    QTemporaryDir dir;
+    const QString map = QDir(dir.path()).filePath(QStringLiteral("vase.exr"));
+    korvel::ExportOptions options;
+    options.Sidecar = true;
+    options.Grid = {24, 48, korvel::ProfileCurve::Smooth};
+    const std::vector<korvel::ProfilePoint> vase{{10, 250}, {50, 200}, {30, 120}, {45, 10}, {40, 5}};
+    QVERIFY(korvel::ExportProfile(vase, ExportFormat::Exr, map, options).Ok);
+    Editor editor;
+    QVERIFY(editor.form->Editor().OpenFile(map));
+
+    int rows = 0, columns = 0;
+    std::optional<ExportTarget> target;
+    QVERIFY(AnswerFileDialog(
+        [&](QFileDialog& dialog) {
+          rows = dialog.findChild<QSpinBox*>(QStringLiteral("rows"))->value();
+          columns = dialog.findChild<QSpinBox*>(QStringLiteral("columns"))->value();
+          dialog.setDirectory(dir.path());
+          dialog.selectNameFilter(QStringLiteral("PNG 16-bit (*.png)"));
+          dialog.selectFile(QStringLiteral("again"));
+        },
+        [&] { target = editor.form->AskExportTarget(); }));
+    QCOMPARE(rows, 24);
+    QCOMPARE(columns, 48);
+    QVERIFY(target.has_value());
+    QCOMPARE(target->Grid, options.Grid);
+
+    const QString document = QDir(dir.path()).filePath(QStringLiteral("vase.korvel"));
+    editor.form->Editor().ChooseProfileSavePath = [&](const QString&) { return document; };
+    editor.form->Editor().SaveProfileWithDialog();
+    const korvel::OpenedProfile saved = korvel::OpenProfileFile(document);
+    QVERIFY(saved.Ok());
+    QCOMPARE(saved.Points, vase);
+    QCOMPARE(saved.Grid, options.Grid);
   }
 };
 
