@@ -1,9 +1,11 @@
 #include "geometry/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
+#include "geometry/mesh_welding.h"
 #include "geometry/surface_normals.h"
 
 namespace korvel {
@@ -49,6 +51,7 @@ class Builder {
     mesh_.Columns = static_cast<int>(columns_);
     LayOutRings();
     AddRings();
+    Weld();
     // At most two triangles per cell of every band, and a fan per cap: sized once, trimmed at the end.
     mesh_.Triangles.resize((rows_.size() + 1) * 2 * columns_);
     next_ = mesh_.Triangles.data();
@@ -58,6 +61,8 @@ class Builder {
       AddCap(rings_.size() - 1, /*first=*/false);
     }
     mesh_.Triangles.resize(static_cast<size_t>(next_ - mesh_.Triangles.data()));
+    if (!welded_.empty()) DropFolds(mesh_.Triangles);
+    MendSlivers(mesh_.Triangles, mesh_.Positions, slivers_);
     if (dropped_) Compact();
     return std::move(mesh_);
   }
@@ -125,23 +130,49 @@ class Builder {
     }
   }
 
-  static MeshCorner At(const Ring& ring, uint32_t column, uint32_t columns) {
-    if (ring.Pole) return {ring.FirstPosition, ring.FirstPosition, ring.FirstTexCoord};
-    const uint32_t position = ring.FirstPosition + (column == columns ? 0 : column);
-    return {position, position, ring.FirstTexCoord + column};
+  // Positions at one place become the first of them; normals keep their own index.
+  void Weld() {
+    std::vector<RingPositions> rings(rings_.size());
+    for (size_t i = 0; i < rings_.size(); ++i)
+      rings[i] = {rings_[i].FirstPosition, rings_[i].Pole ? 1 : columns_, rings_[i].Height, rows_[i].X};
+    double minChord = 2;
+    for (uint32_t j = 0; j < columns_; ++j) {
+      const uint32_t k = (j + 1) % columns_;
+      minChord = std::min(minChord, std::hypot(trig_.Cos[k] - trig_.Cos[j], trig_.Sin[k] - trig_.Sin[j]));
+    }
+    const size_t ringPositions = mesh_.Positions.size() - (options_.Caps ? 2 : 0);
+    welded_ = CoincidentPositions(std::span(mesh_.Positions).first(ringPositions), rings, minChord,
+                                  options_.Positions == MeshPositions::Decoded);
+    if (!welded_.empty()) dropped_ = true;
   }
 
-  void Emit(MeshCorner a, MeshCorner b, MeshCorner c) {
+  MeshCorner At(const Ring& ring, uint32_t column) const {
+    if (ring.Pole) return {Welded(ring.FirstPosition), ring.FirstPosition, ring.FirstTexCoord};
+    const uint32_t position = ring.FirstPosition + (column == columns_ ? 0 : column);
+    return {Welded(position), position, ring.FirstTexCoord + column};
+  }
+  uint32_t Welded(uint32_t position) const { return welded_.empty() ? position : welded_[position]; }
+
+  MeshTriangle Oriented(MeshCorner a, MeshCorner b, MeshCorner c) const {
     if (flipped_) std::swap(b, c);
-    *next_++ = {a, b, c};
+    return {a, b, c};
+  }
+  void Emit(MeshCorner a, MeshCorner b, MeshCorner c) { *next_++ = Oriented(a, b, c); }
+  // Three distinct corners on a line: the neighbour across its long edge is split instead.
+  void SetAsideSliver(MeshCorner a, MeshCorner b, MeshCorner c) {
+    slivers_.push_back(Oriented(a, b, c));
+    dropped_ = true;
   }
 
-  // Keeps a triangle only if it has area.
+  // Keeps a triangle only if it has area; one whose corners are apart but on a line is a sliver.
   void AddTriangle(MeshCorner a, MeshCorner b, MeshCorner c) {
     const Vec3* p = mesh_.Positions.data();
-    if (a.Position == b.Position || b.Position == c.Position || a.Position == c.Position ||
-        !HasArea(p[a.Position], p[b.Position], p[c.Position])) {
+    if (a.Position == b.Position || b.Position == c.Position || a.Position == c.Position) {
       dropped_ = true;
+      return;
+    }
+    if (!HasArea(p[a.Position], p[b.Position], p[c.Position])) {
+      SetAsideSliver(a, b, c);
       return;
     }
     Emit(a, b, c);
@@ -154,8 +185,8 @@ class Builder {
       dropped_ = true;
       return;
     }
-    if (!a.Pole && !b.Pole) {
-      // The common case, without the checks a pole needs: the four corners of a cell are apart.
+    if (!a.Pole && !b.Pole && welded_.empty()) {
+      // The common case, without the checks a pole or welding needs: the four corners of a cell are apart.
       const Vec3* p = mesh_.Positions.data();
       for (uint32_t j = 0; j < columns_; ++j) {
         const uint32_t k = j + 1;
@@ -167,17 +198,17 @@ class Builder {
         if (HasArea(p[pa], p[pb], p[pb1]))
           Emit(a0, b0, b1);
         else
-          dropped_ = true;
+          SetAsideSliver(a0, b0, b1);
         if (HasArea(p[pa], p[pb1], p[pa1]))
           Emit(a0, b1, a1);
         else
-          dropped_ = true;
+          SetAsideSliver(a0, b1, a1);
       }
       return;
     }
     for (uint32_t j = 0; j < columns_; ++j) {
-      if (!b.Pole) AddTriangle(At(a, j, columns_), At(b, j, columns_), At(b, j + 1, columns_));
-      if (!a.Pole) AddTriangle(At(a, j, columns_), At(b, j + 1, columns_), At(a, j + 1, columns_));
+      if (!b.Pole) AddTriangle(At(a, j), At(b, j), At(b, j + 1));
+      if (!a.Pole) AddTriangle(At(a, j), At(b, j + 1), At(a, j + 1));
     }
   }
 
@@ -198,8 +229,8 @@ class Builder {
     mesh_.TexCoords[centreTexCoord] = {0.5 / columns_, RowV(i)};
     const MeshCorner centre{centreIndex, centreIndex, centreTexCoord};
     for (uint32_t j = 0; j < columns_; ++j) {
-      MeshCorner here = At(ring, j, columns_);
-      MeshCorner next = At(ring, j + 1, columns_);
+      MeshCorner here = At(ring, j);
+      MeshCorner next = At(ring, j + 1);
       here.Normal = centreIndex;
       next.Normal = centreIndex;
       if (first)
@@ -248,6 +279,8 @@ class Builder {
   bool flipped_ = false;
   GridTrig trig_;
   bool dropped_ = false;  // something may be left unused
+  std::vector<uint32_t> welded_;  // each position's first at its place; empty when all are apart
+  std::vector<MeshTriangle> slivers_;
   Mesh mesh_;
   std::vector<Ring> rings_;
   MeshTriangle* next_ = nullptr;

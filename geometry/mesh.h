@@ -54,8 +54,10 @@ struct Mesh {
 };
 
 // Quads between consecutive rings, split along one diagonal; a sample on the axis (X = 0) is one pole
-// position joined to its neighbours by a fan; triangles of zero area (repeated samples, rounded
-// positions that coincide) are left out. Which side is outside follows the sign of the enclosed volume
+// position joined to its neighbours by a fan. Positions at one place are one position (repeated samples,
+// rounded positions that coincide), the triangles that collapse are left out, and a flat sliver of
+// rounded positions gives way to a split of its neighbour, so a surface closed in shape is closed by
+// index. Which side is outside follows the sign of the enclosed volume
 // (surface_normals.h), so a profile drawn top to bottom gives the same surface as one drawn bottom to
 // top. Only positions, normals and texture coordinates that a triangle uses are kept. Samples must lie
 // on the canvas. Empty for fewer than two rows.

@@ -8,11 +8,13 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "geometry/angles.h"
 #include "geometry/mesh_vertices.h"
+#include "geometry/mesh_welding.h"
 #include "geometry/surface_grid.h"
 #include "geometry/texture.h"
 
@@ -74,6 +76,14 @@ bool IsClosed(const Mesh& mesh) {
   });
 }
 
+// Closed by index needs coinciding corners to share one position.
+bool PositionsApart(const Mesh& mesh) {
+  std::set<std::tuple<double, double, double>> places;
+  for (const Vec3& p : mesh.Positions)
+    if (!places.insert({p.X, p.Y, p.Z + 0.0}).second) return false;
+  return true;
+}
+
 class MeshInvariantTest : public ::testing::TestWithParam<MeshPositions> {};
 
 TEST_P(MeshInvariantTest, EveryCornerIsTheSurfacePointOfItsTexel) {
@@ -108,6 +118,14 @@ TEST_P(MeshInvariantTest, NoDegenerateTrianglesAndEachEdgeRunsOneWayOnce) {
       }
       for (const auto& [edge, uses] : DirectedEdges(mesh)) EXPECT_EQ(uses, 1) << profile.Name << " caps " << caps;
     }
+  }
+}
+
+TEST_P(MeshInvariantTest, CappedEveryProfileIsClosedByIndex) {
+  for (const NamedProfile& profile : AllProfiles()) {
+    const Mesh mesh = SurfaceMesh(profile.Points, {GetParam(), true});
+    EXPECT_TRUE(IsClosed(mesh)) << profile.Name;
+    EXPECT_TRUE(PositionsApart(mesh)) << profile.Name;
   }
 }
 
@@ -287,6 +305,8 @@ std::vector<GridCase> GridCases() {
       {"egg 5 x 7 with poles", {{{0, 250}, {50.5, 230.25}, {80.125, 128}, {40.5, 20.5}, {0, 10.75}}, 7, ColumnAngles::Multiples}, 2},
       {"drawn downwards 4 x 5", {{{30.5, 10.5}, {60.5, 100.5}, {60.5, 180.25}, {0, 240.5}}, 5, ColumnAngles::Multiples}, 1},
       {"64 x 64", {dense, 64, ColumnAngles::Multiples}, 0},
+      // Rounded, column 0 of a half-pixel radius steps out a pixel and the next columns step back.
+      {"half-pixel radii 4 x 64", {{{1.5, 240.5}, {35.5, 200}, {60.5, 120}, {2.5, 30}}, 64, ColumnAngles::Multiples}, 0},
       {"3 x 4096", {{{20.5, 240}, {90.5, 120}, {35.5, 15}}, 4096, ColumnAngles::Multiples}, 0},
   };
 }
@@ -336,20 +356,47 @@ TEST(GridMeshTest, CornersAreTheGridsSurfacePointsAtTexelCentres) {
           }
         }
       }
-      EXPECT_TRUE(seamCrossed);
+      // Rounded, 4096 columns near the seam meet in a few positions, so no triangle need span it there.
+      if (mode == MeshPositions::Exact || columns <= kColumns) {
+        EXPECT_TRUE(seamCrossed);
+      }
     }
   }
 }
 
-// Exact positions only: rounded, neighbouring columns of a dense grid coincide as separate positions.
+// Rounded, neighbouring columns of a dense grid coincide and flat slivers form: welded and mended.
 TEST(GridMeshTest, ClosedWhenCappedAndWoundWithItsOutwardNormals) {
-  for (const GridCase& c : GridCases()) {
-    SCOPED_TRACE(c.Name);
-    const Mesh mesh = SurfaceMesh(c.Grid, {MeshPositions::Exact, true});
-    EXPECT_TRUE(IsClosed(mesh));
-    for (const MeshTriangle& t : mesh.Triangles)
-      for (const MeshCorner& corner : t) EXPECT_GT(Dot(FaceNormal(mesh, t), mesh.Normals[corner.Normal]), 0);
+  for (const MeshPositions mode : {MeshPositions::Decoded, MeshPositions::Exact}) {
+    for (const GridCase& c : GridCases()) {
+      SCOPED_TRACE(c.Name + (mode == MeshPositions::Exact ? ", exact" : ", decoded"));
+      const Mesh mesh = SurfaceMesh(c.Grid, {mode, true});
+      EXPECT_TRUE(IsClosed(mesh));
+      EXPECT_TRUE(PositionsApart(mesh));
+      // Where rounding steps a ring out and back, a face may stand edge-on to the smooth normals.
+      for (const MeshTriangle& t : mesh.Triangles) {
+        const Vec3 face = FaceNormal(mesh, t);
+        for (const MeshCorner& corner : t) {
+          const double facing = Dot(face, mesh.Normals[corner.Normal]);
+          if (mode == MeshPositions::Exact)
+            EXPECT_GT(facing, 0);
+          else
+            EXPECT_GE(facing, -1e-12 * std::sqrt(Dot(face, face)));
+        }
+      }
+    }
   }
+}
+
+// Three corners on a line (0, 1, 2): the triangle across its long edge is split at corner 1, so the
+// edges 0-1 and 1-2 find their partners; a sliver at an open end is only dropped.
+TEST(GridMeshTest, AFlatSliverSplitsItsNeighbour) {
+  const std::vector<Vec3> positions{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, -1, 0}, {3, 0, 0}};
+  const auto triangle = [](uint32_t a, uint32_t b, uint32_t c) {
+    return MeshTriangle{MeshCorner{a, a, a}, MeshCorner{b, b, b}, MeshCorner{c, c, c}};
+  };
+  std::vector<MeshTriangle> triangles{triangle(0, 2, 3), triangle(1, 0, 4), triangle(2, 1, 4)};
+  MendSlivers(triangles, positions, std::vector{triangle(0, 1, 2), triangle(2, 5, 1)});
+  EXPECT_EQ(triangles, (std::vector{triangle(0, 1, 3), triangle(1, 0, 4), triangle(2, 1, 4), triangle(1, 2, 3)}));
 }
 
 TEST(GridMeshTest, RoundedPositionsHalvesToEven) {
@@ -358,9 +405,9 @@ TEST(GridMeshTest, RoundedPositionsHalvesToEven) {
   const Mesh mesh = SurfaceMesh(grid, {});
   EXPECT_EQ(mesh.Positions[0], (Vec3{10, 235, 0}));
   EXPECT_EQ(mesh.Positions[4], (Vec3{12, 233, 0}));
-  const Vec3 halfTurn = mesh.Positions[10];
-  EXPECT_EQ(halfTurn, (Vec3{0, 225, 0}));
-  EXPECT_FALSE(std::signbit(halfTurn.X));
+  // The last ring rounds onto the axis, one position where its four columns meet.
+  ASSERT_EQ(mesh.Positions.size(), 9u);
+  EXPECT_EQ(mesh.Positions[8], (Vec3{0, 225, 0}));
 }
 
 }  // namespace
