@@ -1,7 +1,6 @@
 // Runs the built korvel binary (its path is the first argument) as a user's script would.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -315,13 +314,4 @@ TEST_F(KorvelCommandTest, SeveralProfilesIntoAFolderSurviveABadOne) {
 }  // namespace
 }  // namespace korvel
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PATH_TO_KORVEL [gtest options]\n", argv[0]);
-    return 2;
-  }
-  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return korvel::KorvelTestMain(argc, argv); }

@@ -2,13 +2,16 @@
 // Runs the built korvel binary as a user's script would, in a fresh temporary folder per test.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 namespace korvel {
 
@@ -67,6 +70,23 @@ inline QStringList Args(std::initializer_list<const char*> arguments) {
   QStringList list;
   for (const char* argument : arguments) list << QString::fromUtf8(argument);
   return list;
+}
+
+// The main of a test of the real program: argv[1] is the korvel binary, and each of `arguments`, by the
+// name the usage line gives it, the next one.
+inline int KorvelTestMain(int argc, char** argv, std::initializer_list<std::pair<const char*, QString*>> arguments = {}) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 2 + static_cast<int>(arguments.size())) {
+    std::fprintf(stderr, "usage: %s PATH_TO_KORVEL", argv[0]);
+    for (const auto& [name, value] : arguments) std::fprintf(stderr, " %s", name);
+    std::fprintf(stderr, " [gtest options]\n");
+    return 2;
+  }
+  g_korvel = QString::fromLocal8Bit(argv[1]);
+  int next = 2;
+  for (const auto& [name, value] : arguments) *value = QString::fromLocal8Bit(argv[next++]);
+  return RUN_ALL_TESTS();
 }
 
 }  // namespace korvel

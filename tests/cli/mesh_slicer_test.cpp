@@ -6,7 +6,6 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -177,13 +175,5 @@ TEST(MeshSlicerTest, EveryCappedMeshIsManifoldInOnePartWithItsOwnVolume) {
 }  // namespace korvel
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PATH_TO_KORVEL SAMPLE_PROFILES_DIR [gtest options]\n", argv[0]);
-    return 2;
-  }
-  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
-  korvel::g_samples = QString::fromLocal8Bit(argv[2]);
-  return RUN_ALL_TESTS();
+  return korvel::KorvelTestMain(argc, argv, {{"SAMPLE_PROFILES_DIR", &korvel::g_samples}});
 }

@@ -2,7 +2,6 @@
 // Arguments: KORVEL EXAMPLES_DIR, then gtest's.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -90,14 +89,4 @@ TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
 }  // namespace
 }  // namespace korvel
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PATH_TO_KORVEL EXAMPLES_DIR [gtest options]\n", argv[0]);
-    return 2;
-  }
-  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
-  korvel::g_examples = QString::fromLocal8Bit(argv[2]);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return korvel::KorvelTestMain(argc, argv, {{"EXAMPLES_DIR", &korvel::g_examples}}); }
