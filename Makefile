@@ -72,16 +72,13 @@ about-picture: build
 	$(BUILD)/assets/korvel_about_picture assets/about.jpg
 	$(BUILD)/assets/korvel_about_picture --icon 128 docs/korvel-icon.png
 
-# Fuzz each reader for FUZZ_SECONDS; new inputs stay in the build tree.
-FUZZ_SECONDS ?= 300
-FUZZ_TARGETS := profile_text profile_document position_map map_sidecar exr_map
+# The fuzz campaign: each reader for FUZZ_SECONDS (10 minutes), FUZZ_JOBS at a time, then a table of runs,
+# executions per second, coverage and findings. New inputs and findings stay in the build tree.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= $(JOBS)
+FUZZ_TARGETS := profile_text profile_document position_map map_sidecar exr_map opened_input reference_picture
 fuzz: test-fuzz
-	for target in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$target && \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	    -dict=fuzz/$$target.dict -artifact_prefix=$(FUZZ_BUILD)/fuzz/ \
-	    $(FUZZ_BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
-	done
+	fuzz/campaign.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # A million random profile-store operations; the seed is printed for replay (KORVEL_SOAK_SEED=...).
 soak: build

@@ -9,8 +9,10 @@
 #include <Iex.h>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <vector>
 
+#include "formats/exr_header.h"
 #include "geometry/map_grid.h"
 
 namespace korvel {
@@ -86,10 +88,20 @@ std::optional<std::string> ReadExrMap(Source& source, const std::function<void(c
 }  // namespace
 
 std::optional<std::string> ReadExrMapFile(const char* path, const std::function<void(const StoredMap&)>& use) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (file) {
+    const auto size = static_cast<uint64_t>(file.tellg());
+    const ByteSource read = [&file](uint64_t offset, std::span<char> out) {
+      file.seekg(static_cast<std::streamoff>(offset));
+      return static_cast<bool>(file.read(out.data(), static_cast<std::streamsize>(out.size())));
+    };
+    if (std::optional<std::string> problem = ExrHeaderProblem(size, read)) return problem;
+  }
   return ReadExrMap(path, use);
 }
 
 std::optional<std::string> ReadExrMapBytes(std::span<const char> bytes, const char* name, const std::function<void(const StoredMap&)>& use) {
+  if (std::optional<std::string> problem = ExrHeaderProblem(bytes)) return problem;
   MemoryStream stream(bytes, name);
   return ReadExrMap(stream, use);
 }

@@ -35,6 +35,13 @@ bool PngComplete(const QByteArray& bytes) {
   return false;
 }
 
+// Deflate packs at most 1032 bytes into one, so a PNG's bytes bound the pixels it can hold: a header
+// claiming more is refused before the decoder allocates the picture.
+bool PngHoldsItsPixels(const QByteArray& bytes, unsigned depth) {
+  const qint64 rowBytes = 1 + qint64{Be32(bytes, 16)} * 3 * depth / 8;
+  return qint64{Be32(bytes, 20)} * rowBytes <= bytes.size() * qint64{1032};
+}
+
 // What the file header says that a texture cannot be; Qt would otherwise convert it silently, or fill
 // the rows of a truncated BMP with black.
 std::optional<QString> HeaderProblem(const QByteArray& bytes) {
@@ -48,7 +55,9 @@ std::optional<QString> HeaderProblem(const QByteArray& bytes) {
       case 6: return QStringLiteral("a PNG with an alpha channel; %1").arg(kTextureKind);
       case 2:
         if (depth == 8 || depth == 16)
-          return PngComplete(bytes) ? std::nullopt : std::optional<QString>(QStringLiteral("the PNG file is cut short"));
+          return PngComplete(bytes) && PngHoldsItsPixels(bytes, depth)
+                     ? std::nullopt
+                     : std::optional<QString>(QStringLiteral("the PNG file is cut short"));
         return QStringLiteral("a %1-bit PNG; %2").arg(depth).arg(kTextureKind);
       default: return std::nullopt;  // a broken header; the decoder says so
     }

@@ -12,12 +12,35 @@ namespace {
 constexpr int kKeptHeight = 2048;
 // Bytes QImageReader may allocate for one picture: a 50-megapixel picture at 4 bytes a pixel fits.
 constexpr int kAllocationLimitMiB = 256;
+// The densest a picture can be stored: a 1-bit PNG, 8 pixels a byte before deflate packs 1032 bytes into one.
+constexpr qint64 kMostPixelsPerByte = 8 * 1032;
 
 LoadedPicture Refuse(const QString& path, const QString& reason) {
   return {QImage(), QStringLiteral("Cannot use %1 as a reference picture: %2.").arg(QDir::toNativeSeparators(path), reason)};
 }
 
 }  // namespace
+
+std::optional<QString> ReferencePictureHeaderProblem(QImageReader& reader, qint64 fileBytes) {
+  reader.setDecideFormatFromContent(true);
+  reader.setAllocationLimit(kAllocationLimitMiB);
+  if (!reader.canRead()) return QStringLiteral("not a picture (PNG, JPEG or BMP)");
+  const QByteArray format = reader.format().toLower();
+  if (format != "png" && format != "jpeg" && format != "jpg" && format != "bmp")
+    return QStringLiteral("a %1 picture; reference pictures are PNG, JPEG or BMP").arg(QString::fromLatin1(format.toUpper()));
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) return QStringLiteral("its size cannot be read");
+  const qint64 pixels = qint64(size.width()) * size.height();
+  if (size.width() > kMaxReferencePictureSide || size.height() > kMaxReferencePictureSide || pixels > kMaxReferencePicturePixels)
+    return QStringLiteral("%1 x %2 pixels, more than this editor opens (%3 megapixels, %4 pixels a side)")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxReferencePicturePixels / 1'000'000)
+        .arg(kMaxReferencePictureSide);
+  if (pixels > fileBytes * kMostPixelsPerByte)
+    return QStringLiteral("%1 x %2 pixels cannot be in a file of %3 bytes; it is damaged").arg(size.width()).arg(size.height()).arg(fileBytes);
+  return std::nullopt;
+}
 
 LoadedPicture LoadReferencePicture(const QString& path) {
   const QFileInfo info(path);
@@ -27,23 +50,9 @@ LoadedPicture LoadReferencePicture(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return Refuse(path, file.errorString());
 
   QImageReader reader(&file);
-  reader.setDecideFormatFromContent(true);
   // Photos from cameras are often stored turned, with the turn noted in the file.
   reader.setAutoTransform(true);
-  reader.setAllocationLimit(kAllocationLimitMiB);
-  if (!reader.canRead()) return Refuse(path, QStringLiteral("not a picture (PNG, JPEG or BMP)"));
-  const QByteArray format = reader.format().toLower();
-  if (format != "png" && format != "jpeg" && format != "jpg" && format != "bmp")
-    return Refuse(path, QStringLiteral("a %1 picture; reference pictures are PNG, JPEG or BMP").arg(QString::fromLatin1(format.toUpper())));
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty()) return Refuse(path, QStringLiteral("its size cannot be read"));
-  if (size.width() > kMaxReferencePictureSide || size.height() > kMaxReferencePictureSide ||
-      qint64(size.width()) * size.height() > kMaxReferencePicturePixels)
-    return Refuse(path, QStringLiteral("%1 x %2 pixels, more than this editor opens (%3 megapixels, %4 pixels a side)")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(kMaxReferencePicturePixels / 1'000'000)
-                            .arg(kMaxReferencePictureSide));
+  if (const std::optional<QString> problem = ReferencePictureHeaderProblem(reader, file.size())) return Refuse(path, *problem);
   QImage image = reader.read();
   if (image.isNull()) return Refuse(path, QStringLiteral("damaged or unreadable (%1)").arg(reader.errorString()));
   if (image.height() > kKeptHeight) image = image.scaledToHeight(kKeptHeight, Qt::SmoothTransformation);

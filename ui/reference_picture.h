@@ -3,9 +3,11 @@
 // its drawing.
 
 #include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace korvel {
 
@@ -27,6 +29,10 @@ struct LoadedPicture {
   QString Message;
   bool Ok() const { return Message.isEmpty(); }
 };
+
+// What the header read through reader shows that rules the picture out, before anything is decoded: not a
+// PNG, JPEG or BMP, no size, larger than the limits above, or more pixels than fileBytes can hold.
+std::optional<QString> ReferencePictureHeaderProblem(QImageReader& reader, qint64 fileBytes);
 
 // A PNG, JPEG or BMP file, known by its content. Anything else, unreadable, damaged or huge files are
 // refused. Large pictures are kept at a height that is plenty for a 256-pixel canvas.

@@ -236,6 +236,7 @@ class ReferencePictureTest : public QObject {
     QTest::newRow("too wide, refused from its header") << "wide.bmp" << "40000 x 1000 pixels";
     QTest::newRow("too many pixels") << "large.bmp" << "15000 x 15000 pixels";
     QTest::newRow("more than the toolkit reads") << "huge.bmp" << "its size cannot be read";
+    QTest::newRow("more pixels than its bytes hold") << "hollow.bmp" << "5000 x 5000 pixels cannot be in a file of";
     QTest::newRow("another kind of image") << "image.ppm" << "a PPM picture";
   }
   void BadPicturesChangeNothing() {
@@ -269,6 +270,7 @@ class ReferencePictureTest : public QObject {
     WriteFile(files, QStringLiteral("wide.bmp"), withSize(40000, 1000));
     WriteFile(files, QStringLiteral("large.bmp"), withSize(15000, 15000));
     WriteFile(files, QStringLiteral("huge.bmp"), withSize(30000, 30000));
+    WriteFile(files, QStringLiteral("hollow.bmp"), withSize(5000, 5000));
     SavePicture(files, QStringLiteral("image.ppm"), HalvesPicture(), "PPM");
 
     Editor editor;
