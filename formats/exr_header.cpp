@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace korvel {
 namespace {
@@ -12,6 +13,27 @@ constexpr uint32_t kMultiPart = 0x1000;
 constexpr uint64_t kLongestName = 256;
 
 std::string Damaged(const std::string& why) { return "the EXR cannot be read: " + why; }
+
+// OpenEXR reads a value of these types by its type, whatever the size field says, so a size that
+// disagrees would leave the walk and OpenEXR reading different bytes as the next attribute.
+struct FixedType {
+  std::string_view Name;
+  uint32_t Bytes;
+};
+constexpr std::array kFixedTypes{
+    FixedType{"box2i", 16},  FixedType{"box2f", 16},   FixedType{"chromaticities", 32}, FixedType{"compression", 1},
+    FixedType{"double", 8},  FixedType{"envmap", 1},   FixedType{"float", 4},           FixedType{"int", 4},
+    FixedType{"keycode", 28}, FixedType{"lineOrder", 1}, FixedType{"m33f", 36},         FixedType{"m44f", 64},
+    FixedType{"m33d", 72},   FixedType{"m44d", 128},   FixedType{"rational", 8},        FixedType{"tiledesc", 9},
+    FixedType{"timecode", 8}, FixedType{"v2i", 8},     FixedType{"v2f", 8},             FixedType{"v2d", 16},
+    FixedType{"v3i", 12},    FixedType{"v3f", 12},     FixedType{"v3d", 24},            FixedType{"deepImageState", 1},
+};
+
+std::optional<uint32_t> FixedSize(const std::string& type) {
+  for (const FixedType& fixed : kFixedTypes)
+    if (fixed.Name == type) return fixed.Bytes;
+  return std::nullopt;
+}
 
 class HeaderWalk {
  public:
@@ -39,6 +61,8 @@ class HeaderWalk {
   }
 
   uint64_t Left() const { return size_ - at_; }
+  uint64_t At() const { return at_; }
+  void Seek(uint64_t at) { at_ = at; }
   void Skip(uint64_t bytes) { at_ += bytes; }
 
  private:
@@ -46,6 +70,50 @@ class HeaderWalk {
   const ByteSource& read_;
   uint64_t at_ = 0;
 };
+
+// A preview is its width and height, then 4 bytes a pixel: OpenEXR allocates the pixels from the two.
+std::optional<std::string> PreviewProblem(HeaderWalk& walk, uint32_t bytes) {
+  const uint64_t start = walk.At();
+  const std::optional<uint32_t> width = walk.Le32();
+  const std::optional<uint32_t> height = walk.Le32();
+  walk.Seek(start);
+  if (!width || !height || bytes < 8 || uint64_t{*width} * *height * 4 != bytes - 8)
+    return Damaged("a preview picture that does not fit its attribute");
+  return std::nullopt;
+}
+
+// Channels, each a name and 16 bytes, up to an empty name: OpenEXR reads them so whatever the size field
+// says, so they must end exactly where the attribute does.
+std::optional<std::string> ChannelsProblem(HeaderWalk& walk, uint32_t bytes) {
+  const uint64_t start = walk.At();
+  std::optional<std::string> problem = Damaged("a channel list that does not fill its attribute");
+  for (std::optional<std::string> name; (name = walk.Name()) && walk.At() - start <= bytes;) {
+    if (name->empty()) {
+      if (walk.At() - start == bytes) problem.reset();
+      break;
+    }
+    walk.Skip(16);
+  }
+  walk.Seek(start);
+  return problem;
+}
+
+// Strings, each its length and its bytes: OpenEXR allocates each length before reading it.
+std::optional<std::string> StringsProblem(HeaderWalk& walk, uint32_t bytes) {
+  const uint64_t start = walk.At();
+  uint64_t read = 0;
+  while (read < bytes) {
+    const std::optional<uint32_t> length = walk.Le32();
+    if (!length || static_cast<int32_t>(*length) < 0 || uint64_t{*length} > bytes - read - 4) {
+      walk.Seek(start);
+      return Damaged("a string longer than its attribute");
+    }
+    walk.Skip(*length);
+    read += 4 + uint64_t{*length};
+  }
+  walk.Seek(start);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -75,7 +143,14 @@ std::optional<std::string> ExrHeaderProblem(uint64_t size, const ByteSource& rea
     if (claimed < 0 || static_cast<uint64_t>(claimed) > walk.Left())
       return Damaged("an attribute claims " + std::to_string(claimed) + " bytes, more than the " + std::to_string(size) +
                      " of the file");
-    if (*name == "chunkCount" && *type == "int" && claimed == 4) {
+    if (const std::optional<uint32_t> fixed = FixedSize(*type); fixed && *fixed != *bytes)
+      return Damaged("a " + *type + " attribute of " + std::to_string(claimed) + " bytes");
+    if (std::optional<std::string> problem = *type == "preview"        ? PreviewProblem(walk, *bytes)
+                                             : *type == "stringvector" ? StringsProblem(walk, *bytes)
+                                             : *type == "chlist"       ? ChannelsProblem(walk, *bytes)
+                                                                       : std::nullopt)
+      return problem;
+    if (*name == "chunkCount" && *type == "int") {
       const std::optional<uint32_t> chunks = walk.Le32();
       // Each chunk has an 8-byte entry in the offset table that follows the headers.
       if (!chunks || static_cast<int32_t>(*chunks) < 0 || uint64_t{*chunks} * 8 > size)

@@ -130,7 +130,6 @@ std::optional<GridOptions> ReadGridLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (!line.starts_with(kGridPrefix)) return std::nullopt;
   line.remove_prefix(kGridPrefix.size());
-  GridOptions grid;
   if (TakeWord(line) != "rows") return std::nullopt;
   const std::optional<int> rows = ReadCount(TakeWord(line), kMinGridRows, kMaxGridRows);
   if (!rows || TakeWord(line) != "columns") return std::nullopt;

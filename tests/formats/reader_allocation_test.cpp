@@ -92,6 +92,15 @@ TEST(ReaderAllocationTest, TheHeaderCheckPassesWhatFitsAndRefusesEveryOverclaim)
       {"ends before the size", single + "owner" + '\0' + "string" + '\0' + "\x03", true},
       {"a name that never ends", single + std::string(300, 'a'), true},
       {"two parts that fit", multi + fits + Attribute("chunkCount", "int", 4, Le32(2)) + '\0' + fits + '\0' + '\0' + std::string(32, '\0'), false},
+      // OpenEXR reads a typed value by its type: the walk would lose step with it.
+      {"a compression attribute of 58 bytes", single + Attribute("compression", "compression", 58, std::string(58, '\0')) + '\0', true},
+      {"a compression attribute of 1 byte", single + Attribute("compression", "compression", 1, std::string(1, '\3')) + '\0', false},
+      {"a preview of 2 x 2 pixels", single + Attribute("preview", "preview", 24, Le32(2) + Le32(2) + std::string(16, 'p')) + '\0', false},
+      {"a preview claiming 65536 x 65536 pixels", single + Attribute("preview", "preview", 24, Le32(65536) + Le32(65536) + std::string(16, 'p')) + '\0', true},
+      {"strings that fit", single + Attribute("names", "stringvector", 13, Le32(2) + "ab" + Le32(3) + "cde") + '\0', false},
+      {"a string claiming 1 GB", single + Attribute("names", "stringvector", 8, Le32(1u << 30) + "abcd") + '\0', true},
+      {"channels that fill their list", single + Attribute("channels", "chlist", 37, "R" + std::string(17, '\0') + "G" + std::string(17, '\0') + '\0') + '\0', false},
+      {"channels running past their list", single + Attribute("channels", "chlist", 20, "R" + std::string(17, '\0') + "G" + std::string(17, '\0') + '\0') + '\0', true},
       {"a chunk table larger than the file", multi + Attribute("chunkCount", "int", 4, Le32(1u << 28)) + '\0' + '\0', true},
       {"a negative chunk count", multi + Attribute("chunkCount", "int", 4, Le32(0x80000000u)) + '\0' + '\0', true},
   };
