@@ -82,8 +82,8 @@ std::optional<std::string> PreviewProblem(HeaderWalk& walk, uint32_t bytes) {
   return std::nullopt;
 }
 
-// Channels, each a name and 16 bytes, up to an empty name: OpenEXR reads them so whatever the size field
-// says, so they must end exactly where the attribute does.
+// Channels, each a name and 16 bytes, up to an empty name: OpenEXR reads up to that name whatever the
+// size field says, so the list must end exactly where the attribute does.
 std::optional<std::string> ChannelsProblem(HeaderWalk& walk, uint32_t bytes) {
   const uint64_t start = walk.At();
   std::optional<std::string> problem = Damaged("a channel list that does not fill its attribute");

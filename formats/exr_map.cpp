@@ -5,6 +5,7 @@
 #include <ImfHeader.h>
 #include <ImfIO.h>
 #include <ImfInputFile.h>
+#include <ImfStdIO.h>
 
 #include <Iex.h>
 #include <cstring>
@@ -89,15 +90,18 @@ std::optional<std::string> ReadExrMap(Source& source, const std::function<void(c
 
 std::optional<std::string> ReadExrMapFile(const char* path, const std::function<void(const StoredMap&)>& use) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (file) {
-    const auto size = static_cast<uint64_t>(file.tellg());
-    const ByteSource read = [&file](uint64_t offset, std::span<char> out) {
-      file.seekg(static_cast<std::streamoff>(offset));
-      return static_cast<bool>(file.read(out.data(), static_cast<std::streamsize>(out.size())));
-    };
-    if (std::optional<std::string> problem = ExrHeaderProblem(size, read)) return problem;
-  }
-  return ReadExrMap(path, use);
+  if (!file) return ReadExrMap(path, use);  // OpenEXR's own message says why the file cannot be opened
+  const auto size = static_cast<uint64_t>(file.tellg());
+  const ByteSource read = [&file](uint64_t offset, std::span<char> out) {
+    file.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(file.read(out.data(), static_cast<std::streamsize>(out.size())));
+  };
+  if (std::optional<std::string> problem = ExrHeaderProblem(size, read)) return problem;
+  // The file the header was checked in, not the path opened again.
+  file.clear();
+  file.seekg(0);
+  Imf::StdIFStream stream(file, path);
+  return ReadExrMap(stream, use);
 }
 
 std::optional<std::string> ReadExrMapBytes(std::span<const char> bytes, const char* name, const std::function<void(const StoredMap&)>& use) {

@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(picture.width() <= korvel::kMaxReferencePictureSide && picture.height() <= korvel::kMaxReferencePictureSide &&
             pixels <= korvel::kMaxReferencePicturePixels,
         "within the editor's limits");
-  Check(pixels <= static_cast<qint64>(size) * 8 * 1032, "no more pixels than the bytes can hold");
+  Check(pixels <= static_cast<qint64>(size) * korvel::kMaxReferencePicturePixelsPerByte, "no more pixels than the bytes can hold");
   return 0;
 }

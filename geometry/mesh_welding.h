@@ -30,7 +30,8 @@ std::vector<uint32_t> CoincidentPositions(std::span<const Vec3> positions, std::
 void DropFolds(std::vector<MeshTriangle>& triangles);
 
 // Each sliver's neighbour across its long edge is split at the sliver's middle corner; both halves keep
-// its winding. A sliver with no neighbour there (an open end) or whose neighbour is flat too is dropped.
+// its winding. A sliver still without a neighbour there once no other can be mended (an open end) is
+// dropped.
 void MendSlivers(std::vector<MeshTriangle>& triangles, std::span<const Vec3> positions,
                  std::span<const MeshTriangle> slivers);
 

@@ -12,8 +12,6 @@ namespace {
 constexpr int kKeptHeight = 2048;
 // Bytes QImageReader may allocate for one picture: a 50-megapixel picture at 4 bytes a pixel fits.
 constexpr int kAllocationLimitMiB = 256;
-// The densest a picture can be stored: a 1-bit PNG, 8 pixels a byte before deflate packs 1032 bytes into one.
-constexpr qint64 kMostPixelsPerByte = 8 * 1032;
 
 LoadedPicture Refuse(const QString& path, const QString& reason) {
   return {QImage(), QStringLiteral("Cannot use %1 as a reference picture: %2.").arg(QDir::toNativeSeparators(path), reason)};
@@ -37,7 +35,7 @@ std::optional<QString> ReferencePictureHeaderProblem(QImageReader& reader, qint6
         .arg(size.height())
         .arg(kMaxReferencePicturePixels / 1'000'000)
         .arg(kMaxReferencePictureSide);
-  if (pixels > fileBytes * kMostPixelsPerByte)
+  if (pixels > fileBytes * kMaxReferencePicturePixelsPerByte)
     return QStringLiteral("%1 x %2 pixels cannot be in a file of %3 bytes; it is damaged").arg(size.width()).arg(size.height()).arg(fileBytes);
   return std::nullopt;
 }

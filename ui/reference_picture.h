@@ -22,6 +22,8 @@ struct ReferencePlacement {
 // Checked from the file's header before anything is decoded.
 inline constexpr int kMaxReferencePictureSide = 20000;
 inline constexpr qint64 kMaxReferencePicturePixels = 50'000'000;
+// The densest a picture can be stored: a 1-bit PNG, 8 pixels a byte before deflate packs 1032 bytes into one.
+inline constexpr qint64 kMaxReferencePicturePixelsPerByte = 8 * 1032;
 
 // Either the picture (Message empty) or one message for the user that names the file.
 struct LoadedPicture {
@@ -31,7 +33,8 @@ struct LoadedPicture {
 };
 
 // What the header read through reader shows that rules the picture out, before anything is decoded: not a
-// PNG, JPEG or BMP, no size, larger than the limits above, or more pixels than fileBytes can hold.
+// PNG, JPEG or BMP, no size, larger than the limits above, or more pixels than fileBytes can hold. Sets
+// reader up as pictures are read (format from content, an allocation limit), so reader.read() may follow.
 std::optional<QString> ReferencePictureHeaderProblem(QImageReader& reader, qint64 fileBytes);
 
 // A PNG, JPEG or BMP file, known by its content. Anything else, unreadable, damaged or huge files are
