@@ -29,13 +29,14 @@
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"
 #include "model/profile.h"
+#include "assets/about_picture.h"
 #include "stone.h"
 
 namespace korvel {
 namespace {
 
-constexpr int kWidth = 530;
-constexpr int kHeight = 478;
+constexpr int kWidth = kAboutPictureWidth;
+constexpr int kHeight = kAboutPictureHeight;
 // Drawn this many times larger and reduced at the end: smooth edges without anti-aliasing each pixel.
 constexpr int kScale = 3;
 constexpr int kBigWidth = kWidth * kScale;

@@ -18,24 +18,19 @@ std::vector<Segment> WireframeSegments(std::span<const ProfilePoint> profile, co
   const auto& angles = AngleSequence();
   const ColumnTrig& trig = AngleTrig();
 
-  // Offsets are kept; the centre is added per segment, end before start, Y before X.
-  auto add = [&](ProfilePoint from, ProfilePoint to) {
-    Segment segment;
-    segment.To.Y = AddInt16(center.Y, to.Y);
-    segment.To.X = AddInt16(center.X, to.X);
-    segment.From.Y = AddInt16(center.Y, from.Y);
-    segment.From.X = AddInt16(center.X, from.X);
-    segments.push_back(segment);
-  };
+  auto add = [&](ProfilePoint from, ProfilePoint to) { segments.push_back(Segment{from, to}); };
 
-  // Entry j: the previous ring's offset at angle j. Entries 64 and 65 are never used.
+  // Entry j: the previous ring's point at angle j. Entries 64 and 65 are never used.
   std::array<ProfilePoint, 66> ringPoints{};
   for (size_t i = 0; i < n; ++i) {
     const double radius = profile[i].X;
     const double height = profile[i].Y;
     ProfilePoint current, previous, first;
     for (size_t j = 0; j < angles.size(); ++j) {
-      current = project(radius * trig.Cos[j], radius * trig.Sin[j], height);
+      // Every projected point ends some segment, so adding the centre once per point fails where adding it
+      // per segment end would.
+      const ProfilePoint offset = project(radius * trig.Cos[j], radius * trig.Sin[j], height);
+      current = ProfilePoint{AddInt16(center.X, offset.X), AddInt16(center.Y, offset.Y)};
       if (angles[j] == 0.0) {
         previous = current;
         first = current;

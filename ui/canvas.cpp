@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "geometry/numeric.h"
 
@@ -38,7 +39,7 @@ void Canvas::Resize(int width, int height) {
       std::fill_n(reinterpret_cast<QRgb*>(line), width, back_);
       if (y < keptRows) std::copy_n(image_.constScanLine(y), keptBytes, line);
     }
-    image_ = resized;
+    image_ = std::move(resized);
     width_ = width;
     height_ = height;
     bits_ = image_.isNull() ? nullptr : image_.bits();
@@ -63,14 +64,6 @@ void Canvas::Clear() {
   }
   currentX_ = 0;
   currentY_ = 0;
-  Touch();
-}
-
-void Canvas::SetPixel(int x, int y, QRgb color) {
-  Detach();
-  Plot(x, y, color);
-  currentX_ = x;
-  currentY_ = y;
   Touch();
 }
 
@@ -137,20 +130,13 @@ void Canvas::Circle(int centerX, int centerY, int radius, QRgb color) {
   Touch();
 }
 
-void Canvas::Touch() {
-  // One repaint request per batch of drawing; the flag drops when the paint arrives.
-  if (updatePending_) return;
-  updatePending_ = true;
-  update();
-}
-
 void Canvas::SetUnderlay(const QImage& underlay) {
   underlay_ = underlay.isNull() ? QImage() : underlay.convertToFormat(QImage::Format_RGB32);
   update();
 }
 
 QImage Canvas::ShownImage() const {
-  if (underlay_.isNull() || image_.isNull()) return image_;
+  if (underlay_.isNull() || image_.isNull()) return Image();
   QImage shown = image_.copy();
   const int width = std::min(width_, underlay_.width());
   for (int y = 0; y < std::min(height_, underlay_.height()); ++y) {

@@ -26,13 +26,22 @@ class Canvas : public QWidget {
   void Clear();
 
   // Each of these moves the current drawing position to the last pixel named.
-  void SetPixel(int x, int y, QRgb color);
+  void SetPixel(int x, int y, QRgb color) {
+    Detach();
+    Plot(x, y, color);
+    currentX_ = x;
+    currentY_ = y;
+    Touch();
+  }
   void LineTo(int x, int y, QRgb color);
   void Line(int x1, int y1, int x2, int y2, QRgb color);
   void Circle(int centerX, int centerY, int radius, QRgb color);
 
-  // The retained drawing; null while the canvas has no rows.
-  const QImage& Image() const { return image_; }
+  // The retained drawing; null while the canvas has no rows. The copy shares the pixels until the next drawing.
+  QImage Image() const {
+    handedOut_ = true;
+    return image_;
+  }
 
   // A picture shown where the drawing has the background colour; never part of the drawing. Null for none.
   void SetUnderlay(const QImage& underlay);
@@ -48,15 +57,23 @@ class Canvas : public QWidget {
 
  private:
   void Resize(int width, int height);
-  // Drawing writes through bits_, so a copy of the image handed out earlier must not share it.
+  // Drawing writes through bits_, so a copy of the image handed out earlier must not share it. Copies are made
+  // only where handedOut_ is set, so the toolkit is asked once after each, not at every pixel and line.
   void Detach() {
+    if (!handedOut_) return;
     if (!image_.isDetached()) bits_ = image_.bits();
+    handedOut_ = false;
   }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   void Plot(int x, int y, QRgb color) {
     if (Inside(x, y)) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color;
   }
-  void Touch();
+  void Touch() {
+    // One repaint request per batch of drawing; the flag drops when the paint arrives.
+    if (updatePending_) return;
+    updatePending_ = true;
+    update();
+  }
 
   QImage image_;
   QImage underlay_;
@@ -70,6 +87,7 @@ class Canvas : public QWidget {
   double twipsPerPixelX_ = 15.0;
   double twipsPerPixelY_ = 15.0;
   bool updatePending_ = false;
+  mutable bool handedOut_ = false;
 };
 
 }  // namespace korvel

@@ -28,9 +28,6 @@
 #include "ui/shortcuts.h"
 #include "ui/twips.h"
 
-// The about picture is compiled into this static library; its registration must not be dropped by the linker.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
-
 namespace korvel {
 namespace {
 
@@ -57,7 +54,6 @@ QString ItemText(ProfilePoint point) { return QString::number(point.X) + QLatin1
 
 Form1::Form1(Module1& module, QWidget* parent)
     : QWidget(parent), module_(module), editor_(std::make_unique<ProfileEditor>(*this, module.Profile)) {
-  InitResources();
   ShowWarning = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
     ReturnFocus(this);
@@ -141,7 +137,7 @@ void Form1::PowerDraw() {
   const Texture texture = PositionMap(points);
   for (int row = 0; row < texture.Height; ++row) {
     for (int column = 0; column < texture.Width; ++column) {
-      const Rgb pixel = texture.At(column, row);
+      const Rgb pixel = texture.Pixels[static_cast<size_t>(row * texture.Width + column)];
       Picture1->SetPixel(column, row, qRgb(pixel.R, pixel.G, pixel.B));
     }
   }

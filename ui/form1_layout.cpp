@@ -1,21 +1,21 @@
 // Creation of every control of the window, placed in twips.
 
 #include <QFont>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "geometry/texture.h"
+#include "ui/about_picture.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/group_frame.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/twips.h"
+#include "ui/window_fonts.h"
 
 namespace korvel {
 namespace {
@@ -78,7 +78,7 @@ QFrame* VerticalLine(QWidget* container, int x, int top, int bottom) {
 // smaller size does.
 QFont NoteFont(const QLabel& label) {
   const QFont designed = label.font();
-  if (QFontInfo(designed).family() == designed.family()) return designed;
+  if (FontFamilyInstalled(designed.family())) return designed;
   QFont font = WindowFont("Liberation Sans Narrow", designed.pointSizeF(), false);
   const auto fits = [&] {
     const QRect box = label.contentsRect();
@@ -152,7 +152,7 @@ void Form1::CreateControls() {
   Label8 = Label(Frame2, "", 8880, 7680, 1935, 255, Qt::AlignRight);
   Picture4 = Place(new PictureBox(Frame2), 2880, 120, 8010, 7230);
   Picture4->setFocusPolicy(Qt::StrongFocus);
-  Picture4->setPixmap(QPixmap(QStringLiteral(":/about.jpg")));
+  Picture4->SetPicture(AboutPicture());
   Command8 = Button(Frame2, "Start to work", 11160, 7920, 1455, 375);
 
   QWidget* tabOrder[] = {Picture1, Picture2, HScroll1, VScroll1, List1,    Command1, Command2, Command3,

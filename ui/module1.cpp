@@ -1,15 +1,15 @@
 #include "ui/module1.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "ui/form1.h"
+#include "ui/window_fonts.h"
 
 namespace korvel {
 namespace {
@@ -35,14 +35,6 @@ void OpeningDisplayMessages(QtMsgType type, const QMessageLogContext& context, c
   }
   if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0) return;
   defaultMessages(type, context, message);
-}
-
-void RegisterFontSubstitutes() {
-  // Liberation Sans has Arial's metrics and is the nearest free face to the dialog font.
-  for (const char* family : {"MS Sans Serif", "Arial"}) {
-    if (!QFontDatabase::hasFamily(QString::fromLatin1(family)))
-      QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
-  }
 }
 
 }  // namespace
@@ -83,7 +75,9 @@ int RunWindowed(int argc, char** argv, const char* kind, const std::function<int
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   windowKind = kind;
   defaultMessages = qInstallMessageHandler(OpeningDisplayMessages);
+  std::optional<FontconfigWarmUp> fonts(std::in_place);
   QApplication app(argc, argv);
+  fonts.reset();
   qInstallMessageHandler(defaultMessages);
   return run();
 }

@@ -1,13 +1,26 @@
 #include "ui/picture_box.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace korvel {
 
-PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void PictureBox::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+// The image itself is drawn, not a pixmap made from it: a pixmap would be a second copy of its pixels.
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  painter.setClipRect(contentsRect());
+  painter.drawImage(contentsRect().topLeft(), picture_);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

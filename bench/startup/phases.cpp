@@ -5,15 +5,16 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
-#include <QImage>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "ui/form1.h"
 #include "ui/module1.h"
+#include "ui/window_fonts.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ int main(int argc, char** argv) {
   clock_.start();
   const bool editor = argc > 1 && std::strcmp(argv[1], "--empty") != 0;
   std::printf("%s, from main():\n", editor ? "editor" : "empty window");
+  std::optional<korvel::FontconfigWarmUp> fonts;
+  if (editor) fonts.emplace();
   QApplication app(argc, argv);
-  Mark("QApplication");
+  fonts.reset();
+  Mark("QApplication (the editor's fontconfig read beside it)");
   if (!editor) {
     QWidget window;
     window.setFixedSize(868, 569);
@@ -49,10 +53,8 @@ int main(int argc, char** argv) {
     Mark("first frame");
     return 0;
   }
-  QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
-  Mark("font database (first font lookup)");
-  const QImage picture(QStringLiteral(":/about.jpg"));
-  Mark("about.jpg decoded (first JPEG load)");
+  QFontDatabase::families();
+  Mark("font database (fontconfig's list)");
   korvel::Module1 module;
   const std::unique_ptr<korvel::Form1> form = korvel::StartUp(module);
   Mark("StartUp: controls, Form_Load, show");

@@ -193,9 +193,13 @@ class StartupTest : public QObject {
   void AboutPanelHidesAndShowsWithoutRedrawing() {
     Editor editor(false);
     korvel::Form1& form = *editor.form;
-    const QPixmap picture = form.Picture4->pixmap();
-    QCOMPARE(picture.size(), QSize(530, 478));
+    // Exactly the pixels the JPEG decoder gives for the picture, inside the sunken border.
+    const QImage designed = QImage(QStringLiteral(KORVEL_ABOUT_JPEG)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(designed.size(), QSize(530, 478));
+    QCOMPARE(form.Picture4->Picture(), designed);
     QCOMPARE(form.Picture4->frameWidth(), 2);
+    const QImage shown = form.Picture4->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(form.Picture4->contentsRect()), designed);
 
     // Text lines and the empty panel do nothing.
     QTest::mouseClick(form.Label5, Qt::LeftButton);
