@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   std::printf("\nRatios of this run's median CPU times (64 points):\n");
   for (const char* name : {"typical", "wide"}) {
     const std::string s = name;
-    PrintRatio(reporter, ("PowerDraw / floor, " + s).c_str(), "PowerDraw/" + s, "Floor/" + s, 3.0);
+    PrintRatio(reporter, ("PowerDraw / floor, " + s).c_str(), "PowerDraw/" + s, "Floor/" + s, 1.5);
     PrintRatio(reporter, ("PowerDraw / floor with geometry, " + s).c_str(), "PowerDraw/" + s, "FloorWithGeometry/" + s, 0);
     PrintRatio(reporter, ("PowerDraw and paint / PowerDraw, " + s).c_str(), "PowerDrawAndPaint/" + s, "PowerDraw/" + s, 0);
   }

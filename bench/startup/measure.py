@@ -147,6 +147,38 @@ def measure(screen, program, settle):
     return first_frame, usage.ru_maxrss * 1024, usage.ru_utime + usage.ru_stime
 
 
+# The editor's budget against the empty window.
+FRAME_RATIO_GOAL = 1.3
+RSS_EXTRA_GOAL_MIB = 8
+
+
+def startup_medians(editor, empty, runs=9, settle=0.3, log=print):
+    """Alternating runs of both programs under one Xvfb; the medians of first frame, peak RSS and CPU time."""
+    for program in (editor, empty):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"measure.py: {program} is missing; build the korvel and korvel_empty_window targets")
+    screen = Screen()
+    results = {editor: [], empty: []}
+    try:
+        for program in (empty, editor):  # a first start of each warms the file cache; not counted
+            measure(screen, program, settle)
+        for run in range(runs):
+            for program in (editor, empty) if run % 2 == 0 else (empty, editor):
+                frame, rss, cpu = measure(screen, program, settle)
+                results[program].append((frame, rss, cpu))
+                log(f"run {run + 1:2d}  {os.path.basename(program):20s} first frame {frame * 1e3:7.1f} ms"
+                    f"   peak RSS {rss / MIB:6.1f} MiB   CPU {cpu * 1e3:6.1f} ms")
+    finally:
+        screen.close()
+
+    def median(program, field):
+        return statistics.median(result[field] for result in results[program])
+
+    return {"frame_editor": median(editor, 0), "frame_empty": median(empty, 0),
+            "rss_editor": median(editor, 1), "rss_empty": median(empty, 1),
+            "cpu_editor": median(editor, 2), "cpu_empty": median(empty, 2)}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="CMake build directory (default: build)")
@@ -157,39 +189,18 @@ def main():
     args = parser.parse_args()
     editor = args.editor or os.path.join(args.build, "ui", "korvel")
     empty = args.empty or os.path.join(args.build, "bench", "korvel_empty_window")
-    for program in (editor, empty):
-        if not os.access(program, os.X_OK):
-            sys.exit(f"measure.py: {program} is missing; build the korvel and korvel_empty_window targets")
-
-    screen = Screen()
-    results = {editor: [], empty: []}
-    try:
-        for program in (empty, editor):  # a first start of each warms the file cache; not counted
-            measure(screen, program, args.settle)
-        for run in range(args.runs):
-            for program in (editor, empty) if run % 2 == 0 else (empty, editor):
-                frame, rss, cpu = measure(screen, program, args.settle)
-                results[program].append((frame, rss, cpu))
-                print(f"run {run + 1:2d}  {os.path.basename(program):20s} first frame {frame * 1e3:7.1f} ms"
-                      f"   peak RSS {rss / MIB:6.1f} MiB   CPU {cpu * 1e3:6.1f} ms", flush=True)
-    finally:
-        screen.close()
-
-    def median(program, field):
-        return statistics.median(result[field] for result in results[program])
-
-    frame_editor, frame_empty = median(editor, 0), median(empty, 0)
-    rss_editor, rss_empty = median(editor, 1), median(empty, 1)
-    cpu_editor, cpu_empty = median(editor, 2), median(empty, 2)
-    frame_ratio = frame_editor / frame_empty
-    rss_extra = (rss_editor - rss_empty) / MIB
+    m = startup_medians(editor, empty, args.runs, args.settle, log=lambda line: print(line, flush=True))
+    frame_ratio = m["frame_editor"] / m["frame_empty"]
+    rss_extra = (m["rss_editor"] - m["rss_empty"]) / MIB
     print(f"\nMedians over {args.runs} runs each, under Xvfb:")
-    print(f"  first frame: editor {frame_editor * 1e3:.1f} ms, empty window {frame_empty * 1e3:.1f} ms,"
-          f" ratio {frame_ratio:.2f}x   goal <= 1.5x: {'met' if frame_ratio <= 1.5 else 'MISSED'}")
-    print(f"  peak RSS:    editor {rss_editor / MIB:.1f} MiB, empty window {rss_empty / MIB:.1f} MiB,"
-          f" editor uses {rss_extra:+.1f} MiB   goal <= +10 MiB: {'met' if rss_extra <= 10 else 'MISSED'}")
-    print(f"  CPU time:    editor {cpu_editor * 1e3:.1f} ms, empty window {cpu_empty * 1e3:.1f} ms,"
-          f" ratio {cpu_editor / cpu_empty:.2f}x (start to exit, for reference)")
+    print(f"  first frame: editor {m['frame_editor'] * 1e3:.1f} ms, empty window {m['frame_empty'] * 1e3:.1f} ms,"
+          f" ratio {frame_ratio:.2f}x   goal <= {FRAME_RATIO_GOAL}x:"
+          f" {'met' if frame_ratio <= FRAME_RATIO_GOAL else 'MISSED'}")
+    print(f"  peak RSS:    editor {m['rss_editor'] / MIB:.1f} MiB, empty window {m['rss_empty'] / MIB:.1f} MiB,"
+          f" editor uses {rss_extra:+.1f} MiB   goal <= +{RSS_EXTRA_GOAL_MIB} MiB:"
+          f" {'met' if rss_extra <= RSS_EXTRA_GOAL_MIB else 'MISSED'}")
+    print(f"  CPU time:    editor {m['cpu_editor'] * 1e3:.1f} ms, empty window {m['cpu_empty'] * 1e3:.1f} ms,"
+          f" ratio {m['cpu_editor'] / m['cpu_empty']:.2f}x (start to exit, for reference)")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,139 @@
+// The first use of each part of the editor that is built only when asked for: from the key press to the
+// first frame of the window it opens (or, for a grab, to the repainted views). Each is measured in a new
+// process, since a first use happens once per run. Run it under a display (make bench uses Xvfb).
+//
+// Usage: korvel_first_use_bench            every feature, each in its own process, as a table
+//        korvel_first_use_bench FEATURE    one feature; prints its milliseconds
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "profiles.h"
+#include "ui/form1.h"
+#include "ui/list_box.h"
+#include "ui/module1.h"
+
+namespace korvel::bench {
+namespace {
+
+constexpr double kGoalMs = 50.0;
+
+struct Feature {
+  const char* Name;
+  const char* What;
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  bool OpensWindow;
+};
+const Feature kFeatures[] = {
+    {"shaded-preview", "shaded preview window (F3)", Qt::Key_F3, Qt::NoModifier, true},
+    {"key-list", "list of keys (F1)", Qt::Key_F1, Qt::NoModifier, true},
+    {"export-dialog", "export dialog (Ctrl+E)", Qt::Key_E, Qt::ControlModifier, true},
+    {"open-dialog", "open file dialog (Ctrl+O)", Qt::Key_O, Qt::ControlModifier, true},
+    {"save-dialog", "save profile dialog (Ctrl+Shift+S)", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, true},
+    {"reference-picture", "reference picture dialog (Ctrl+B)", Qt::Key_B, Qt::ControlModifier, true},
+    {"coordinates-dialog", "coordinates dialog (Enter)", Qt::Key_Return, Qt::NoModifier, true},
+    {"grab", "grab mode (G), views repainted", Qt::Key_G, Qt::NoModifier, false},
+};
+
+// Notes when a window other than the editor's is first exposed, then closes it so a modal loop returns.
+class FirstExposure : public QObject {
+ public:
+  FirstExposure(QWindow* editor, const QElapsedTimer& clock) : editor_(editor), clock_(clock) {}
+  std::optional<double> Milliseconds;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window != nullptr && window != editor_ && !Milliseconds) {
+      Milliseconds = clock_.nsecsElapsed() / 1e6;
+      QTimer::singleShot(0, window, [window] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        window->close();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWindow* editor_;
+  const QElapsedTimer& clock_;
+};
+
+void WaitUntilExposed(QWidget& window) {
+  while (!(window.windowHandle() && window.windowHandle()->isExposed()))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents();
+}
+
+int MeasureOne(int argc, char** argv, const Feature& feature) {
+  return RunWindowed(argc, argv, "benchmark", [&] {
+    Module1 module;
+    const std::unique_ptr<Form1> form = StartUp(module);
+    WaitUntilExposed(*form);
+    // A profile with its 32nd point selected, the about panel dismissed: every key has something to act on.
+    for (ProfilePoint p : TypicalProfile(64)) AddPoint(module.Profile, p.X, p.Y);
+    form->Command8->click();
+    form->PowerDraw();
+    form->List1->setCurrentRow(31);
+    form->activateWindow();
+    (void)QTest::qWaitForWindowActive(form.get());
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    FirstExposure exposure(form->windowHandle(), clock);
+    qApp->installEventFilter(&exposure);
+    clock.start();
+    QTest::keyClick(form.get(), feature.Key, feature.Modifiers);
+    if (feature.OpensWindow) {
+      while (!exposure.Milliseconds && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    } else {
+      QCoreApplication::processEvents();
+    }
+    const double ms = feature.OpensWindow ? exposure.Milliseconds.value_or(-1) : clock.nsecsElapsed() / 1e6;
+    std::printf("%.2f\n", ms);
+    return ms < 0 ? 1 : 0;
+  });
+}
+
+int MeasureAll(const char* self) {
+  std::printf("First use of what the editor builds when asked (each in a new process), goal <= %.0f ms:\n", kGoalMs);
+  int missed = 0;
+  for (const Feature& feature : kFeatures) {
+    QProcess run;
+    run.start(QString::fromLocal8Bit(self), {QString::fromLatin1(feature.Name)});
+    run.waitForFinished(60000);
+    bool ok = false;
+    const double ms = QString::fromLatin1(run.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok || run.exitCode() != 0) {
+      std::printf("  %-40s not measured: %s\n", feature.What, run.readAllStandardError().constData());
+      ++missed;
+      continue;
+    }
+    std::printf("  %-40s %7.1f ms   %s\n", feature.What, ms, ms <= kGoalMs ? "met" : "MISSED");
+    if (ms > kGoalMs) ++missed;
+  }
+  return missed == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace korvel::bench
+
+int main(int argc, char** argv) {
+  using namespace korvel::bench;
+  if (argc < 2) return MeasureAll(argv[0]);
+  for (const Feature& feature : kFeatures)
+    if (std::strcmp(argv[1], feature.Name) == 0) return MeasureOne(argc, argv, feature);
+  std::fprintf(stderr, "korvel_first_use_bench: no feature named %s\n", argv[1]);
+  return 2;
+}
