@@ -46,7 +46,8 @@ const Feature kFeatures[] = {
     {"grab", "grab mode (G), views repainted", Qt::Key_G, Qt::NoModifier, false},
 };
 
-// Notes when a window other than the editor's is first exposed, then closes it so a modal loop returns.
+// Notes when a window other than the editor's has handled its first exposure, which paints it, then closes it
+// so that a modal loop returns.
 class FirstExposure : public QObject {
  public:
   FirstExposure(QWindow* editor, const QElapsedTimer& clock) : editor_(editor), clock_(clock) {}
@@ -55,9 +56,10 @@ class FirstExposure : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = qobject_cast<QWindow*>(watched);
-    if (event->type() == QEvent::Expose && window != nullptr && window != editor_ && !Milliseconds) {
-      Milliseconds = clock_.nsecsElapsed() / 1e6;
-      QTimer::singleShot(0, window, [window] {
+    if (event->type() == QEvent::Expose && window != nullptr && window != editor_ && !seen_) {
+      seen_ = true;
+      QTimer::singleShot(0, window, [this, window] {
+        Milliseconds = clock_.nsecsElapsed() / 1e6;
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         window->close();
       });
@@ -68,6 +70,7 @@ class FirstExposure : public QObject {
  private:
   QWindow* editor_;
   const QElapsedTimer& clock_;
+  bool seen_ = false;
 };
 
 void WaitUntilExposed(QWidget& window) {
