@@ -7,8 +7,8 @@
 # says how to decode it and on which grid, and without one it must be a default map 64 texels wide. A
 # relative MAP is taken from the folder godot3 was started in. The view is KORVEL's orbit view (yaw 0
 # looks from +z, distance 1 fits the canvas volume). --output renders one frame, saves it and quits.
-# --keep-format and --fetch-texels show the pitfall position_map.shader describes: the texture is made from
-# the image as loaded (8 bits for a PNG or BMP), and the shader reads it with texelFetch.
+# --keep-format makes the texture of the image as loaded (8 bits for a PNG or BMP), --fetch-texels has the
+# shader read it with texelFetch: together they show the pitfall position_map.shader describes.
 extends Spatial
 
 # KORVEL's orbit camera: it circles the middle of the canvas volume, within the sphere that holds it.
@@ -115,9 +115,12 @@ func sidecar_decode(sidecar_path, image):
 	if parsed.error != OK or typeof(parsed.result) != TYPE_DICTIONARY:
 		return {"problem": "its sidecar is not JSON: " + parsed.error_string}
 	var sidecar = parsed.result
-	if not STORED_RANGE.has(sidecar.get("sample_type")):
-		return {"problem": "Godot 3 reads PNGs at 8 bits: use an 8-bit PNG or an EXR map, not %s" % sidecar.get("sample_type")}
-	if sidecar.get("width") != float(image.get_width()) or sidecar.get("height") != float(image.get_height()):
+	for field in ["sample_type", "width", "height", "columns", "channels"]:
+		if not sidecar.has(field):
+			return {"problem": "its sidecar has no " + field}
+	if not STORED_RANGE.has(sidecar["sample_type"]):
+		return {"problem": "Godot 3 reads PNGs at 8 bits: use an 8-bit PNG or an EXR map, not %s" % sidecar["sample_type"]}
+	if sidecar["width"] != float(image.get_width()) or sidecar["height"] != float(image.get_height()):
 		return {"problem": "its sidecar describes a map of another size"}
 	var decode = {"red_axes": Vector3(), "green_axes": Vector3(), "blue_axes": Vector3(), "axis_offset": Vector3(),
 			"stored_range": STORED_RANGE[sidecar["sample_type"]], "angle_step": sidecar["columns"]["angle_step"]}

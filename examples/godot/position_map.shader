@@ -28,6 +28,7 @@ uniform bool fetch_texels = false;
 varying vec3 model_position;
 varying vec3 model_normal;
 
+// The model-space point a texel holds.
 vec3 ModelPoint(ivec2 texel) {
 	ivec2 size = textureSize(position_map, 0);
 	vec3 stored;
