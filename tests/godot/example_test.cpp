@@ -12,19 +12,18 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <vector>
 
 #include "cli/profile_input.h"
 #include "tests/pictures/picture_comparison.h"
+#include "tests/pictures/picture_test_main.h"
 
 namespace korvel {
 namespace {
@@ -200,18 +199,6 @@ TEST_F(GodotExampleTest, RefusesMapsItCannotDecode) {
 }  // namespace korvel
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s KORVEL GODOT_PROJECT PROFILES_DIR OUTPUT_DIR [gtest options]\n", argv[0]);
-    return 2;
-  }
-  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
-  korvel::g_project = QString::fromLocal8Bit(argv[2]);
-  korvel::g_profiles = QString::fromLocal8Bit(argv[3]);
-  korvel::g_output = QString::fromLocal8Bit(argv[4]);
-  const int failed = RUN_ALL_TESTS();
-  // ctest's skip code when nothing failed and something could not run here.
-  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-  return failed == 0 && run.skipped_test_count() > 0 ? 77 : failed;
+  return korvel::PictureTestMain(argc, argv, {{"KORVEL", &korvel::g_korvel}, {"GODOT_PROJECT", &korvel::g_project},
+                                              {"PROFILES_DIR", &korvel::g_profiles}, {"OUTPUT_DIR", &korvel::g_output}});
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,7 +18,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "geometry/map_grid.h"
 #include "model/profile.h"
 #include "tests/pictures/picture_comparison.h"
+#include "tests/pictures/picture_test_main.h"
 #include "tests/web/chromium_session.h"
 
 namespace korvel {
@@ -291,18 +290,6 @@ TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
 }  // namespace korvel
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s KORVEL EXAMPLES_DIR OUTPUT_DIR NODE_DIR [gtest options]\n", argv[0]);
-    return 2;
-  }
-  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
-  korvel::g_examples = QString::fromLocal8Bit(argv[2]);
-  korvel::g_output = QString::fromLocal8Bit(argv[3]);
-  korvel::g_nodeDir = QString::fromLocal8Bit(argv[4]);
-  const int failed = RUN_ALL_TESTS();
-  // ctest's skip code when nothing failed and something could not run here.
-  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-  return failed == 0 && run.skipped_test_count() > 0 ? 77 : failed;
+  return korvel::PictureTestMain(argc, argv, {{"KORVEL", &korvel::g_korvel}, {"EXAMPLES_DIR", &korvel::g_examples},
+                                              {"OUTPUT_DIR", &korvel::g_output}, {"NODE_DIR", &korvel::g_nodeDir}});
 }
