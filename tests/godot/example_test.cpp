@@ -97,7 +97,10 @@ class GodotExampleTest : public ::testing::Test {
                           QStringLiteral("--yaw"), QString::number(view.Yaw), QStringLiteral("--pitch"),
                           QString::number(view.Pitch), QStringLiteral("--distance"), QString::number(view.Distance),
                           QStringLiteral("--output"), picture};
-    return RunProgram(godot_, arguments + switches, environment_);
+    // Godot 3 takes its language from LANG and calls the C locale invalid, with an error in every run.
+    QProcessEnvironment environment = environment_;
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    return RunProgram(godot_, arguments + switches, environment);
   }
 
   // Godot's picture of the case's map against KORVEL's picture of the profile and grid that map reopens as.
