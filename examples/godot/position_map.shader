@@ -3,11 +3,11 @@
 // the map's top row; main.gd builds it from the map's size and fills the uniforms from its sidecar.
 //
 // The pitfall: never read an 8-bit map from the texture Godot makes of it. Godot 3 (GLES3) keeps an
-// 8-bit RGB or RGBA image in an sRGB texture and asks the driver to skip the sRGB decode when sampling,
-// which texelFetch ignores: it returns sRGB-decoded values (128 comes back as 55), and the decode below
-// draws a distorted lump. With Mesa (measured with llvmpipe) textureLod comes back decoded too. So main.gd
-// converts every map to Image.FORMAT_RGBF before making the texture: float texels come back as they are,
-// by either read. This shader reads them with textureLod at texel centres.
+// 8-bit RGB or RGBA image in an sRGB texture and relies on the driver to skip the sRGB decode. texelFetch
+// returns sRGB-decoded values all the same (128 comes back as 55), and the decode below draws a distorted
+// lump; with Mesa (measured with llvmpipe) textureLod comes back decoded too. So main.gd converts every
+// map to Image.FORMAT_RGBF before making the texture: float texels come back as they are, by either read.
+// This shader reads them with textureLod at texel centres.
 shader_type spatial;
 render_mode unshaded, cull_disabled;
 
