@@ -26,7 +26,7 @@ dpkg-deb -x "$deb" "$root"
 korvel=$root/usr/bin/korvel
 for file in usr/bin/korvel usr/share/applications/korvel.desktop usr/share/mime/packages/korvel.xml \
             usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/korvel.png usr/share/man/man1/korvel.1.gz \
-            usr/share/doc/korvel/{README.md,copyright,docs/position-map.md}; do
+            usr/share/doc/korvel/{README.md,copyright,docs/position-map.md,docs/godot.md}; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for size in 48 128 256; do
@@ -39,7 +39,7 @@ echo "files: all there"
 # (outside code blocks) resolves, and examples/ is the source's without npm's installs.
 doc=$root/usr/share/doc/korvel
 links=0
-for page in README.md docs/position-map.md examples/profiles/README.md; do
+for page in README.md docs/position-map.md docs/godot.md examples/profiles/README.md; do
   while read -r target; do
     [ -e "$(dirname "$doc/$page")/$target" ] || fail "the installed $page links to $target, which the package lacks"
     links=$((links + 1))

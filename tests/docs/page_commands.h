@@ -91,12 +91,13 @@ inline std::string SkipReason(const std::string& part) {
     const char* Pattern;
     const char* Reason;
   };
-  static const std::array<Rule, 8> kRules{{
+  static const std::array<Rule, 9> kRules{{
       {R"(^scripts/install-deps\b)", "installs Debian packages as root"},
       {R"(^make\b)", "builds the tree this test runs in"},
       {R"(^sudo\b)", "installs or removes the package system-wide"},
       {R"(^npm\b)", "fetches packages from the npm registry"},
       {R"(^python3 -m http\.server\b)", "serves until stopped"},
+      {R"(^godot3\b)", "runs Godot, which needs a display (tests/godot runs the example)"},
       {R"(^(build/ui/)?korvel\b.*(\.\.\.|\b[A-Z]{2,}\b))", "a synopsis with placeholders, not a command"},
       {R"(^(build/ui/)?korvel [a-z]+( -[-a-z]+)*$)", "names a subcommand in the text, with no input"},
       {R"(^(build/ui/)?korvel [^ -][^ ]*[./])", "opens the editor's window"},

@@ -1,4 +1,4 @@
-// Every command README.md and docs/position-map.md tell the reader to type runs as written and exits 0:
+// Every command README.md, docs/position-map.md and docs/godot.md tell the reader to type runs as written and exits 0:
 // in page order, each line through bash in one scratch folder per page, so later commands find earlier
 // outputs. The folder holds what the pages assume: copies of the sample profiles, examples/ and a
 // build/ui/korvel; `korvel` on PATH is the built program. The parts no test can run (installs, servers,
@@ -72,6 +72,7 @@ TEST(PageCommandsTest, SkipsOnlyWhatCannotRunInATest) {
       {"sudo apt install ./build/korvel_1.0.2_amd64.deb", true},
       {"npm install", true},
       {"python3 -m http.server", true},
+      {"godot3 --path examples/godot -- --map vase.png", true},
       {"korvel texture ... --sidecar", true},
       {"korvel web PROFILE -O DIR", true},
       {"korvel mesh ... -o NAME.glb", true},
@@ -173,9 +174,10 @@ TEST_P(DocsCommandTest, EveryCommandRunsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DocsCommandTest,
-                         testing::Values(Page{"README.md", 15}, Page{"docs/position-map.md", 2}),
+                         testing::Values(Page{"README.md", 15}, Page{"docs/position-map.md", 2}, Page{"docs/godot.md", 2}),
                          [](const testing::TestParamInfo<Page>& page) {
-                           return std::string(page.param.File) == "README.md" ? "Readme" : "PositionMap";
+                           const std::string file = page.param.File;
+                           return file == "README.md" ? "Readme" : file == "docs/godot.md" ? "Godot" : "PositionMap";
                          });
 
 }  // namespace

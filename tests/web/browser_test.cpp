@@ -8,31 +8,24 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <vector>
 
 #include "geometry/map_grid.h"
-#include "geometry/texture.h"
 #include "model/profile.h"
-#include "preview/cpu_renderer.h"
-#include "preview/draw_grid.h"
-#include "preview/lighting.h"
+#include "tests/pictures/picture_comparison.h"
+#include "tests/pictures/picture_test_main.h"
 #include "tests/web/chromium_session.h"
 
 namespace korvel {
@@ -41,65 +34,6 @@ namespace {
 QString g_korvel, g_examples, g_output, g_nodeDir;
 
 constexpr QSize kPictureSize(320, 360);
-// The silhouettes must agree this well (intersection over union of the pixels that are not background).
-constexpr double kMinSilhouetteIoU = 0.98;
-// Where both pictures show the surface, the mean difference per channel (0..255) and the share of
-// pixels off by more than kShadeStep in any channel. Both light in single precision with the same
-// formula, and a 16-bit or float map moves the surface by up to half a unit against the 8-bit one the
-// CPU renderer draws, so single pixels along creases and silhouettes shade differently.
-constexpr double kMaxMeanShadeDifference = 1.5;
-constexpr int kShadeStep = 8;
-constexpr double kMaxShareOffByAStep = 0.03;
-
-struct Comparison {
-  double IoU = 0;
-  double MeanShadeDifference = 0;
-  double ShareOffByAStep = 0;
-  bool Agrees() const {
-    return IoU >= kMinSilhouetteIoU && MeanShadeDifference <= kMaxMeanShadeDifference &&
-           ShareOffByAStep <= kMaxShareOffByAStep;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Comparison& c) {
-  return out << "silhouette IoU " << c.IoU << " (at least " << kMinSilhouetteIoU << "), mean shade difference "
-             << c.MeanShadeDifference << " (at most " << kMaxMeanShadeDifference << "), share off by more than "
-             << kShadeStep << ": " << c.ShareOffByAStep << " (at most " << kMaxShareOffByAStep << ")";
-}
-
-Comparison Compare(const QImage& browser, const QImage& korvel) {
-  const QRgb background = PixelOf(kBackgroundColour);
-  int both = 0, either = 0, offByAStep = 0;
-  double shadeDifference = 0;
-  for (int y = 0; y < korvel.height(); ++y) {
-    for (int x = 0; x < korvel.width(); ++x) {
-      const QRgb a = browser.pixel(x, y), b = korvel.pixel(x, y);
-      const bool inA = a != background, inB = b != background;
-      either += inA || inB;
-      if (!(inA && inB)) continue;
-      ++both;
-      const int dr = std::abs(qRed(a) - qRed(b)), dg = std::abs(qGreen(a) - qGreen(b)),
-                dl = std::abs(qBlue(a) - qBlue(b));
-      shadeDifference += (dr + dg + dl) / 3.0;
-      offByAStep += std::max({dr, dg, dl}) > kShadeStep;
-    }
-  }
-  Comparison c;
-  c.IoU = either == 0 ? 0 : static_cast<double>(both) / either;
-  c.MeanShadeDifference = both == 0 ? 255 : shadeDifference / both;
-  c.ShareOffByAStep = both == 0 ? 1 : static_cast<double>(offByAStep) / both;
-  return c;
-}
-
-void SaveSideBySide(const QImage& browser, const QImage& korvel, const QString& name) {
-  QImage pair(korvel.width() * 2, korvel.height(), QImage::Format_RGB32);
-  QPainter painter(&pair);
-  painter.drawImage(0, 0, browser);
-  painter.drawImage(korvel.width(), 0, korvel);
-  painter.end();
-  QDir().mkpath(g_output);
-  pair.save(QDir(g_output).filePath(name + QStringLiteral(".png")));
-}
 
 QString ProfileText(const std::vector<ProfilePoint>& points) {
   QString text;
@@ -249,12 +183,8 @@ class WebExampleTest : public ::testing::Test {
       ASSERT_EQ(page.State, QStringLiteral("drawn")) << page.Problem.toStdString() << " the page did not draw:\n"
                                                      << page.Dom.toStdString();
       ASSERT_EQ(page.Shot.size(), kPictureSize) << "no screenshot of " << urls[static_cast<qsizetype>(i)].toStdString();
-      CpuRenderer renderer;
-      const OrbitView view{c.Look.Yaw, c.Look.Pitch, c.Look.Distance};
-      const QImage korvel = (c.Grid.IsDefault() ? renderer.Render(PositionMap(c.Points), view, kPictureSize)
-                                                : renderer.Render(SurfaceDrawGrid(MapGrid(c.Points, c.Grid)), view, kPictureSize))
-                                .copy();
-      SaveSideBySide(page.Shot, korvel, c.Name);
+      const QImage korvel = ReferencePicture(c.Points, c.Grid, {c.Look.Yaw, c.Look.Pitch, c.Look.Distance}, kPictureSize);
+      SaveSideBySide(page.Shot, korvel, QDir(g_output).filePath(c.Name + QStringLiteral(".png")));
       const Comparison comparison = korvel::Compare(page.Shot, korvel);
       std::cout << c.Name.toStdString() << ": " << comparison << "\n";
       if (c.Break) EXPECT_FALSE(comparison.Agrees()) << "a wrong decode passes for the surface: " << comparison;
@@ -360,18 +290,6 @@ TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
 }  // namespace korvel
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s KORVEL EXAMPLES_DIR OUTPUT_DIR NODE_DIR [gtest options]\n", argv[0]);
-    return 2;
-  }
-  korvel::g_korvel = QString::fromLocal8Bit(argv[1]);
-  korvel::g_examples = QString::fromLocal8Bit(argv[2]);
-  korvel::g_output = QString::fromLocal8Bit(argv[3]);
-  korvel::g_nodeDir = QString::fromLocal8Bit(argv[4]);
-  const int failed = RUN_ALL_TESTS();
-  // ctest's skip code when nothing failed and something could not run here.
-  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-  return failed == 0 && run.skipped_test_count() > 0 ? 77 : failed;
+  return korvel::PictureTestMain(argc, argv, {{"KORVEL", &korvel::g_korvel}, {"EXAMPLES_DIR", &korvel::g_examples},
+                                              {"OUTPUT_DIR", &korvel::g_output}, {"NODE_DIR", &korvel::g_nodeDir}});
 }
