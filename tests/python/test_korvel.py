@@ -235,3 +235,16 @@ def test_help_teaches_the_whole_api():
     for name in public:
         assert inspect.getdoc(getattr(korvel, name)), name
     assert "korvel.Profile" in korvel.__doc__
+
+
+def test_the_example_writes_what_the_command_writes(tmp_path):
+    example = SOURCE / "examples" / "python" / "batch_maps.py"
+    done = subprocess.run(["/usr/bin/python3", example, SOURCE / "examples" / "profiles", tmp_path / "maps"],
+                          capture_output=True, text=True, check=True)
+    samples = sorted((SOURCE / "examples" / "profiles").glob("*.korvel"))
+    assert [line.split(":")[0] for line in done.stdout.splitlines()] == [p.stem for p in samples]
+    for sample in samples:
+        assert run("texture", sample, "-o", f"{sample.stem}.exr", "--rows", "48", "--columns", "96", "--smooth",
+                   "--sidecar", "--normals", cwd=tmp_path) == (0, "")
+        for suffix in (".exr", ".exr.json", ".normal.exr"):
+            assert (tmp_path / "maps" / (sample.stem + suffix)).read_bytes() == (tmp_path / (sample.stem + suffix)).read_bytes()
