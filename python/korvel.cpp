@@ -146,7 +146,7 @@ py::array_t<double> ExactMap(const py::object& points, std::optional<long long> 
 }
 
 py::dict MeshArrays(const py::object& points, std::optional<long long> rows, std::optional<long long> columns,
-                    const py::object& smooth, bool caps, bool exact) {
+                    bool caps, bool exact, const py::object& smooth) {
   const Profile profile = ProfileOf(points);
   const ShapedInput input = Shaped(profile, Shaping(rows, columns, smooth, false));
   CheckCount(input, profile, ExportFormat::Obj);
@@ -300,7 +300,7 @@ count); None keeps what the profile carried (one row per point, 64 columns).)");
         R"(The unit outward normal of every texel: a float64 (rows, columns, 3) array, as position_map.)");
 
   m.def("mesh", &MeshArrays, py::arg("points"), py::arg("rows") = py::none(), py::arg("columns") = py::none(),
-        py::arg("smooth") = false, py::arg("caps") = false, py::arg("exact") = false,
+        py::arg("caps") = false, py::arg("exact") = false, py::arg("smooth") = false,
         R"(The mesh `korvel mesh` writes, as a dict of arrays: vertices (v, 3) float64, triangles (t, 3)
 uint32 indices into vertices (counter-clockwise seen from outside), uvs (u, 2) float64 at texel centres
 (v counted from the top row), uv_indices (t, 3), normals (n, 3) float64 unit outward, normal_indices

@@ -1,5 +1,6 @@
 """The Python module against the korvel command: every output byte for byte, every refusal word for word."""
 
+import ast
 import filecmp
 import inspect
 import json
@@ -234,6 +235,14 @@ def test_help_teaches_the_whole_api():
     assert public == declared
     for name in public:
         assert inspect.getdoc(getattr(korvel, name)), name
+    # Each function's parameters, in order, as pybind11's signature line and the stub give them.
+    for function in ast.parse(stub).body:
+        if isinstance(function, ast.FunctionDef):
+            signature = re.match(rf"{function.name}\((.*?)\) ->", korvel.__dict__[function.name].__doc__).group(1)
+            stubbed = [a.arg for a in function.args.args] + ["*"] * bool(function.args.kwonlyargs) + \
+                      [a.arg for a in function.args.kwonlyargs]
+            assert re.findall(r"(\w+): |(\*)", signature) and [a or b for a, b in re.findall(r"(\w+): |(\*)", signature)] \
+                == stubbed, function.name
     assert "korvel.Profile" in korvel.__doc__
 
 
