@@ -52,9 +52,10 @@ test-fuzz: deps
 
 # Speed and memory figures: the core, the redraw against its floor, a grab's frame, a shaded preview frame, start-up
 # against an empty window, the mesh against three.js (installs the three npm package into the build
-# tree on first use), korvel texture on 1,000 profiles in one call against 1,000 calls, and the map writers
-# (a 4096 x 4096 EXR pair, a 1024 x 1024 png16 pair) against their encoders alone, the first use of each
-# part of the editor built on demand, and last every budget of the editor in one table.
+# tree on first use), korvel texture on 1,000 profiles in one call against 1,000 calls, the Python module
+# against its C++ calls and against 1,000 korvel processes, the map writers (a 4096 x 4096 EXR pair, a
+# 1024 x 1024 png16 pair) against their encoders alone, the first use of each part of the editor built on
+# demand, and last every budget of the editor in one table.
 # The preview's GPU frame draws with Mesa's software renderer on a private Xvfb.
 bench: build
 	$(BUILD)/bench/korvel_core_bench
@@ -66,6 +67,7 @@ bench: build
 	$(BUILD)/bench/korvel_mesh_bench
 	python3 bench/mesh_against_three.py --build $(BUILD)
 	python3 bench/texture_batch.py --build $(BUILD)
+	/usr/bin/python3 bench/python_bench.py --build $(BUILD)
 	$(BUILD)/bench/korvel_map_writer_bench
 	QT_QPA_PLATFORM=xcb scripts/with-xvfb $(BUILD)/bench/korvel_first_use_bench || true
 	python3 bench/budgets.py --build $(BUILD)

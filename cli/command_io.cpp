@@ -12,6 +12,8 @@ void RefuseStandardInput(const QString& reason) {
   PrintError(QStringLiteral("Cannot open %1: %2").arg(QLatin1String(kStandardInput), reason));
 }
 
+}  // namespace
+
 // A document or a map, read whole and no larger than a profile file may be: every map that reopens
 // without its sidecar fits many times over.
 std::optional<OpenedProfile> OpenStandardInput() {
@@ -47,8 +49,6 @@ std::optional<OpenedProfile> OpenStandardInput() {
   return opened;
 }
 
-}  // namespace
-
 void PrintError(const QString& message) { std::fprintf(stderr, "korvel: %s\n", message.toLocal8Bit().constData()); }
 
 QString ArgumentPath(const std::string& argument) {
@@ -56,16 +56,6 @@ QString ArgumentPath(const std::string& argument) {
 }
 
 QString InputName(const QString& path) { return path == QStringLiteral("-") ? QLatin1String(kStandardInput) : path; }
-
-std::optional<OpenedProfile> OpenFileArgument(const QString& path) {
-  if (path == QStringLiteral("-")) return OpenStandardInput();
-  OpenedProfile opened = OpenProfileFile(path);
-  if (!opened.Ok()) {
-    PrintError(opened.Message);
-    return std::nullopt;
-  }
-  return opened;
-}
 
 std::optional<QString> CountRefusal(ExportFormat format, int pointCount, const GridOptions& grid) {
   std::optional<QString> problem = CountProblem(format, pointCount, grid);

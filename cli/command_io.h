@@ -28,9 +28,9 @@ QString ArgumentPath(const std::string& argument);
 // How messages name an input: its path, or "standard input" for "-".
 QString InputName(const QString& path);
 
-// The profile document or map at path ("-": on standard input, where a map comes without its sidecar),
-// or nullopt after its one-line refusal on stderr.
-std::optional<OpenedProfile> OpenFileArgument(const QString& path);
+// The profile document or map on standard input, where a map comes without its sidecar, or nullopt after
+// its one-line refusal on stderr.
+std::optional<OpenedProfile> OpenStandardInput();
 
 // Why points of this count cannot be written in this format on this grid, with the options that get
 // the user through; or nothing.

@@ -6,6 +6,7 @@
 
 #include "cli/command_io.h"
 #include "cli/profile_input.h"
+#include "cli/shaped_output.h"
 #include "formats/export_formats.h"
 
 namespace korvel {
@@ -34,17 +35,10 @@ int RunMesh(const MeshArguments& arguments) {
   const QString profile = ArgumentPath(arguments.Profile);
   const std::optional<ShapedInput> input = ReadShapedInput(profile, arguments.Shaping);
   if (!input) return kExitFailed;
-  if (const std::optional<QString> problem = CountRefusal(format, static_cast<int>(input->Points.size()), input->Grid)) {
-    PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
-    return kExitFailed;
-  }
-  ExportOptions options;
-  options.Grid = input->Grid;
-  options.Mesh.Caps = arguments.Caps;
-  options.Mesh.Positions = MeshPositionsFor(input->Grid, arguments.Exact);
-  const SaveOutcome outcome = ExportProfile(input->Points, format, ArgumentPath(arguments.Output), options);
-  if (!outcome.Ok) {
-    PrintError(outcome.Message);
+  const OutputResult result = WriteShapedInput(*input, InputName(profile), format, ArgumentPath(arguments.Output),
+                                               {.Caps = arguments.Caps, .Exact = arguments.Exact});
+  if (result.Status != OutputStatus::Written) {
+    PrintError(result.Message);
     return kExitFailed;
   }
   return kExitOk;

@@ -36,16 +36,35 @@ void CheckShapingOptions(const ShapingOptions& shaping) {
   if (const std::optional<std::string> conflict = ShapingConflict(shaping)) throw CLI::ValidationError(*conflict);
 }
 
+std::variant<ShapedInput, QString> ShapeInput(std::span<const ProfilePoint> points, const GridOptions& carried,
+                                              ProfileFileKind kind, const QString& name, const ShapingOptions& shaping) {
+  std::variant<ShapedProfile, std::string> shaped = ShapeProfile(points, carried, shaping);
+  if (const std::string* problem = std::get_if<std::string>(&shaped))
+    return (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + QString::fromStdString(*problem);
+  ShapedProfile& profile = std::get<ShapedProfile>(shaped);
+  return ShapedInput{std::move(profile.Points), profile.Grid, kind};
+}
+
+std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const ShapingOptions& shaping) {
+  const OpenedProfile opened = OpenProfileFile(path);
+  if (!opened.Ok()) return opened.Message;
+  return ShapeInput(opened.Points, opened.Grid, opened.Kind, path, shaping);
+}
+
 std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
-  std::optional<OpenedProfile> opened = OpenFileArgument(path);
-  if (!opened) return std::nullopt;
-  std::variant<ShapedProfile, std::string> shaped = ShapeProfile(opened->Points, opened->Grid, shaping);
-  if (const std::string* problem = std::get_if<std::string>(&shaped)) {
-    PrintError(InputName(path) + QStringLiteral(": ") + QString::fromStdString(*problem));
+  std::variant<ShapedInput, QString> shaped;
+  if (path == QStringLiteral("-")) {
+    const std::optional<OpenedProfile> opened = OpenStandardInput();
+    if (!opened) return std::nullopt;
+    shaped = ShapeInput(opened->Points, opened->Grid, opened->Kind, InputName(path), shaping);
+  } else {
+    shaped = ReadShapedFile(path, shaping);
+  }
+  if (const QString* problem = std::get_if<QString>(&shaped)) {
+    PrintError(*problem);
     return std::nullopt;
   }
-  ShapedProfile& profile = std::get<ShapedProfile>(shaped);
-  return ShapedInput{std::move(profile.Points), profile.Grid, opened->Kind};
+  return std::move(std::get<ShapedInput>(shaped));
 }
 
 }  // namespace korvel

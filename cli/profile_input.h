@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <QString>
 #include <optional>
+#include <span>
+#include <variant>
 #include <vector>
 
 #include "formats/profile_file.h"
@@ -24,6 +26,14 @@ struct ShapedInput {
   GridOptions Grid;
   ProfileFileKind Kind = ProfileFileKind::Document;
 };
+
+// The points with the grid their input carried, shaped; or why not, after "name: " (no name: the bare reason).
+std::variant<ShapedInput, QString> ShapeInput(std::span<const ProfilePoint> points, const GridOptions& carried,
+                                              ProfileFileKind kind, const QString& name, const ShapingOptions& shaping);
+
+// The profile document, profile text or map in the file at path with its grid, shaped; or the one message
+// that names the input and says why not.
+std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const ShapingOptions& shaping);
 
 // The profile document, profile text or map at path ("-": standard input, where a map comes without its
 // sidecar) with the grid it carried, shaped; or nothing after one line on stderr naming the input.

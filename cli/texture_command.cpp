@@ -10,6 +10,7 @@
 
 #include "cli/command_io.h"
 #include "cli/profile_input.h"
+#include "cli/shaped_output.h"
 #include "formats/export_formats.h"
 
 namespace korvel {
@@ -67,10 +68,8 @@ void CheckOutput(const TextureOptions& options, ExportFormat format) {
   }
   if (options.Output.empty()) return;
   // An explicit --format must not write under another format's extension (".png" for an EXR file).
-  const std::optional<ExportFormat> named = ExportFormatOfPath(ArgumentPath(options.Output));
-  if (!named || QLatin1String(FormatInfo(*named).Extension) != QLatin1String(FormatInfo(format).Extension))
-    throw CLI::ValidationError(options.Output + ": --format " + FormatInfo(format).Name + " writes *" +
-                               FormatInfo(format).Extension + " files");
+  if (const std::optional<std::string> problem = FormatExtensionProblem(options.Output, format))
+    throw CLI::ValidationError(*problem);
 }
 
 int RunTexture(const TextureOptions& options) {
@@ -93,18 +92,10 @@ int RunTexture(const TextureOptions& options) {
       exitCode = kExitFailed;
       continue;
     }
-    if (const std::optional<QString> problem = CountRefusal(format, static_cast<int>(input->Points.size()), input->Grid)) {
-      PrintError(InputName(profile) + QStringLiteral(": ") + *problem);
-      exitCode = kExitFailed;
-      continue;
-    }
-    ExportOptions exportOptions;
-    exportOptions.Sidecar = options.Sidecar;
-    exportOptions.Grid = input->Grid;
-    exportOptions.Normals = options.Normals;
-    const SaveOutcome outcome = ExportProfile(input->Points, format, OutputPath(options, profile, format), exportOptions);
-    if (!outcome.Ok) {
-      PrintError(outcome.Message);
+    const OutputResult result = WriteShapedInput(*input, InputName(profile), format, OutputPath(options, profile, format),
+                                                 {.Sidecar = options.Sidecar, .Normals = options.Normals});
+    if (result.Status != OutputStatus::Written) {
+      PrintError(result.Message);
       exitCode = kExitFailed;
     }
   }

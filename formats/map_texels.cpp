@@ -59,4 +59,15 @@ void PositionTexels::Row(int row, std::span<float> rgb) const {
   }
 }
 
+void ExactValues(const MapTexels& texels, std::span<double> xyz) {
+  size_t k = 0;
+  for (int row = 0; row < texels.Height(); ++row)
+    for (int column = 0; column < texels.Width(); ++column) {
+      const Vec3 value = texels.Exact(row, column);
+      xyz[k++] = value.X;
+      xyz[k++] = value.Y;
+      xyz[k++] = value.Z;
+    }
+}
+
 }  // namespace korvel

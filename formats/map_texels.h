@@ -25,6 +25,9 @@ class MapTexels {
   virtual Vec3 Exact(int row, int column) const = 0;
 };
 
+// Every texel's unrounded value, row 0 on top, x, y, z each: xyz holds 3 * Width() * Height() values.
+void ExactValues(const MapTexels& texels, std::span<double> xyz);
+
 // The position map: 8-bit R = 128 + round(x), G = 128 + round(z), B = round(Y) (halves to even, as the
 // default map rounds); 16-bit R, G = floor((128 + x) * 256), B = round(256 Y); float x, y, z.
 class PositionTexels final : public MapTexels {

@@ -18,7 +18,7 @@ std::optional<Mesh> SurfaceOrNothing(const SurfaceGrid& grid, const MeshOptions&
 }
 
 SaveOutcome NoSurface(const QString& path) {
-  return SaveFailure(path, QStringLiteral("the profile makes no surface (it needs 2 points, not all on the axis or in one place)"));
+  return SaveFailure(path, QString::fromLatin1(kNoSurfaceReason));
 }
 
 }  // namespace

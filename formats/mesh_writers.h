@@ -11,6 +11,9 @@
 
 namespace korvel {
 
+// Why a profile whose mesh has no triangles is not written.
+inline constexpr char kNoSurfaceReason[] = "the profile makes no surface (it needs 2 points, not all on the axis or in one place)";
+
 SaveOutcome WriteObjFile(const SurfaceGrid& grid, const MeshOptions& options, const QString& path);
 SaveOutcome WritePlyFile(const SurfaceGrid& grid, const MeshOptions& options, const QString& path);
 // With the 8-bit position map embedded.

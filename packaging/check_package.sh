@@ -26,7 +26,8 @@ dpkg-deb -x "$deb" "$root"
 korvel=$root/usr/bin/korvel
 for file in usr/bin/korvel usr/share/applications/korvel.desktop usr/share/mime/packages/korvel.xml \
             usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/korvel.png usr/share/man/man1/korvel.1.gz \
-            usr/share/doc/korvel/{README.md,copyright,docs/position-map.md,docs/godot.md}; do
+            usr/share/doc/korvel/{README.md,copyright,docs/position-map.md,docs/python.md,docs/blender.md,docs/godot.md} \
+            usr/share/doc/korvel/examples/blender/korvel_blender.py usr/lib/python3/dist-packages/korvel.pyi; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for size in 48 128 256; do
@@ -39,7 +40,7 @@ echo "files: all there"
 # (outside code blocks) resolves, and examples/ is the source's without npm's installs.
 doc=$root/usr/share/doc/korvel
 links=0
-for page in README.md docs/position-map.md docs/godot.md examples/profiles/README.md; do
+for page in README.md docs/position-map.md docs/python.md docs/blender.md docs/godot.md examples/profiles/README.md; do
   while read -r target; do
     [ -e "$(dirname "$doc/$page")/$target" ] || fail "the installed $page links to $target, which the package lacks"
     links=$((links + 1))
@@ -62,6 +63,25 @@ printf '# KORVEL profile 1\n10 20\n127 255\n64 0\n0 128\n33 77\n100 5\n5 250\n90
 "$build/ui/korvel" texture "$scratch/column.korvel" -o "$scratch/built.bmp" || fail "the build tree's korvel texture failed"
 cmp "$scratch/packaged.bmp" "$scratch/built.bmp" || fail "the packaged korvel texture differs from the build tree's"
 echo "korvel texture: same bytes as the build tree's ($(stat -c %s "$scratch/built.bmp") bytes)"
+
+# The Python module from the package: it imports with Debian's python3 and writes the packaged korvel's bytes,
+# and imports inside Blender where Blender is installed.
+dist_packages=$root/usr/lib/python3/dist-packages
+modules=("$dist_packages"/korvel.cpython-*.so)
+[ -f "${modules[0]}" ] || fail "the package has no Python module in /usr/lib/python3/dist-packages"
+PYTHONPATH=$dist_packages /usr/bin/python3 -c "import korvel, sys; korvel.write(sys.argv[2], korvel.read(sys.argv[1]))" \
+  "$scratch/column.korvel" "$scratch/python.bmp" || fail "the packaged Python module cannot write a texture"
+cmp "$scratch/python.bmp" "$scratch/packaged.bmp" || fail "the packaged Python module's texture differs from korvel texture's"
+echo "python3 -c 'import korvel': $(basename "${modules[0]}") writes korvel texture's bytes"
+if command -v blender > /dev/null; then
+  PYTHONPATH=$dist_packages blender -b --factory-startup --python-exit-code 1 \
+    --python-expr "import korvel; print('korvel in Blender:', korvel.read('$scratch/column.korvel'))" > "$scratch/blender.log" 2>&1 ||
+    { cat "$scratch/blender.log"; fail "the packaged Python module does not import inside Blender"; }
+  grep -q "^korvel in Blender: korvel.Profile(8 points" "$scratch/blender.log" || { cat "$scratch/blender.log"; fail "Blender printed no profile"; }
+  echo "blender: the packaged module imports and reads a profile"
+else
+  echo "blender: not installed, the import inside Blender is not checked"
+fi
 
 samples=("$doc"/examples/profiles/*.korvel)
 [ -f "${samples[0]}" ] || fail "the package has no sample profiles"
