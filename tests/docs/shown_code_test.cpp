@@ -1,5 +1,5 @@
-// The pages' "Use it in ..." sections show the examples' own code: every block under a "### `examples/...`"
-// heading is a verbatim part of that file, and each section shows code of every example it is about.
+// The pages' "Use it ..." sections show the shipped code: every block under a "### `FILE`" heading is a
+// verbatim part of that file, and each section shows code of every file or example it is about.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,36 +24,43 @@ std::vector<std::pair<std::string, std::string>> ShownCode(const std::string& pa
 }
 
 struct Section {
+  const char* Name;
   const char* Page;
   const char* Title;
-  std::vector<std::string> Examples;  // folders of examples/ the section must show code of
+  std::vector<std::string> Shows;  // files, or folders ending in '/', the section must show code of
+  bool EveryBlockUnderAFile;       // no block may stand under no file heading
   friend void PrintTo(const Section& section, std::ostream* out) { *out << section.Page << ": " << section.Title; }
 };
 
 class ShownCodeTest : public testing::TestWithParam<Section> {};
 
-TEST_P(ShownCodeTest, ShowsTheExamplesCodeVerbatim) {
+TEST_P(ShownCodeTest, ShowsTheShippedCodeVerbatim) {
   const Section& section = GetParam();
-  const auto shown = ShownCode(ReadFile(std::filesystem::path(KORVEL_SOURCE_DIR) / section.Page), section.Title);
-  std::vector<std::string> shownExamples;
+  const std::filesystem::path source(KORVEL_SOURCE_DIR);
+  const auto shown = ShownCode(ReadFile(source / section.Page), section.Title);
+  std::vector<std::string> files;
   for (const auto& [file, block] : shown) {
-    if (!file.starts_with("examples/")) continue;  // commands and other text
+    if (file.empty()) {
+      EXPECT_FALSE(section.EveryBlockUnderAFile) << "a block under no file heading:\n" << block;
+      continue;
+    }
     SCOPED_TRACE(file);
-    EXPECT_NE(ReadFile(std::filesystem::path(KORVEL_SOURCE_DIR) / file).find(block), std::string::npos)
+    EXPECT_NE(ReadFile(source / file).find(block), std::string::npos)
         << "the block under " << file << " is not part of that file:\n" << block;
-    shownExamples.push_back(file.substr(0, file.find('/', 9) + 1));
+    files.push_back(file);
   }
-  for (const std::string& example : section.Examples)
-    EXPECT_NE(std::find(shownExamples.begin(), shownExamples.end(), example), shownExamples.end())
-        << "the section shows no code of " << example;
+  for (const std::string& wanted : section.Shows)
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& file) { return file.starts_with(wanted); }))
+        << "the section shows no code of " << wanted;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ShownCodeTest,
-                         testing::Values(Section{"docs/position-map.md", "Use it in a browser", {"examples/web/", "examples/three/"}},
-                                         Section{"docs/godot.md", "Use it in Godot", {"examples/godot/"}}),
-                         [](const testing::TestParamInfo<Section>& section) {
-                           return std::string(section.param.Title) == "Use it in Godot" ? "Godot" : "Browser";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ShownCodeTest,
+    testing::Values(Section{"Browser", "docs/position-map.md", "Use it in a browser", {"examples/web/", "examples/three/"}, false},
+                    Section{"Godot", "docs/godot.md", "Use it in Godot", {"examples/godot/"}, false},
+                    Section{"Python", "docs/python.md", "Use it from Python", {"python/korvel.pyi", "examples/python/batch_maps.py"}, true},
+                    Section{"Blender", "docs/blender.md", "Use it in Blender", {"examples/blender/korvel_blender.py"}, true}),
+    [](const testing::TestParamInfo<Section>& section) { return std::string(section.param.Name); });
 
 TEST(ShownCodeTest, ReadsBlocksUnderTheirFileHeadings) {
   const std::string page =
