@@ -36,16 +36,70 @@ void CheckShapingOptions(const ShapingOptions& shaping) {
   if (const std::optional<std::string> conflict = ShapingConflict(shaping)) throw CLI::ValidationError(*conflict);
 }
 
-std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
-  std::optional<OpenedProfile> opened = OpenFileArgument(path);
-  if (!opened) return std::nullopt;
-  std::variant<ShapedProfile, std::string> shaped = ShapeProfile(opened->Points, opened->Grid, shaping);
+namespace {
+
+std::optional<ShapedProfile> Shaped(const QString& path, std::span<const ProfilePoint> points, const GridOptions& carried,
+                                    const ShapingOptions& shaping) {
+  std::variant<ShapedProfile, std::string> shaped = ShapeProfile(points, carried, shaping);
   if (const std::string* problem = std::get_if<std::string>(&shaped)) {
     PrintError(InputName(path) + QStringLiteral(": ") + QString::fromStdString(*problem));
     return std::nullopt;
   }
-  ShapedProfile& profile = std::get<ShapedProfile>(shaped);
-  return ShapedInput{std::move(profile.Points), profile.Grid, opened->Kind};
+  return std::get<ShapedProfile>(std::move(shaped));
+}
+
+// The keyframe's points shaped, refused with a message when fewer than a keyframe needs.
+bool ShapeKeyframe(const QString& path, Keyframe& keyframe, const GridOptions& carried, const ShapingOptions& shaping,
+                   GridOptions& grid) {
+  std::optional<ShapedProfile> shaped = Shaped(path, keyframe.Points, carried, shaping);
+  if (!shaped) return false;
+  if (shaped->Points.size() < static_cast<std::size_t>(kMinKeyframePoints)) {
+    PrintError(InputName(path) + QStringLiteral(": a keyframe needs 2 to 64 points; the one at %1 s has %2")
+                                     .arg(keyframe.Time)
+                                     .arg(shaped->Points.size()));
+    return false;
+  }
+  keyframe.Points = std::move(shaped->Points);
+  grid = shaped->Grid;
+  return true;
+}
+
+}  // namespace
+
+std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
+  std::optional<OpenedProfile> opened = OpenFileArgument(path);
+  if (!opened) return std::nullopt;
+  std::optional<ShapedProfile> profile = Shaped(path, opened->Points, opened->Grid, shaping);
+  if (!profile) return std::nullopt;
+  return ShapedInput{std::move(profile->Points), profile->Grid, opened->Kind};
+}
+
+std::optional<AnimatedInput> ReadAnimatedInput(const std::vector<QString>& paths, const std::vector<double>& times,
+                                               const ShapingOptions& shaping) {
+  AnimatedInput input;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    std::optional<OpenedProfile> opened = OpenFileArgument(paths[i]);
+    if (!opened) return std::nullopt;
+    GridOptions grid;
+    if (opened->Animated) {
+      if (paths.size() != 1 || !times.empty()) {
+        PrintError(InputName(paths[i]) + QStringLiteral(": an animated document is a whole animation with its own "
+                                                        "times; give it alone, without --times"));
+        return std::nullopt;
+      }
+      input.Keyframes = std::move(*opened->Animated);
+      for (std::size_t k = 0; k < input.Keyframes.Keyframes.size(); ++k) {
+        if (!ShapeKeyframe(paths[i], input.Keyframes.Keyframes[k], opened->Grid, shaping, grid)) return std::nullopt;
+        if (k == 0) input.Grid = grid;
+      }
+      return input;
+    }
+    Keyframe keyframe{times.empty() ? static_cast<double>(i) : times[i], std::move(opened->Points)};
+    if (!ShapeKeyframe(paths[i], keyframe, opened->Grid, shaping, grid)) return std::nullopt;
+    if (i == 0) input.Grid = grid;
+    input.Keyframes.Keyframes.push_back(std::move(keyframe));
+  }
+  return input;
 }
 
 }  // namespace korvel

@@ -12,12 +12,6 @@ double SnapToWhole(double frames) {
   return std::abs(frames - whole) <= 1e-9 * std::max(1.0, whole) ? whole : frames;
 }
 
-double Period(double first, double last, std::size_t count, bool loop) {
-  if (count < 2) return 0;
-  const double span = last - first;
-  return loop ? span / static_cast<double>(count - 1) * static_cast<double>(count) : span;
-}
-
 struct Position {
   int Keyframe;
   double Time;
@@ -33,8 +27,7 @@ Position At(const AnimationGrids& grids, long long j) {
   }
   const long long turns = j >= 0 ? j / n : -((n - 1 - j) / n);
   const long long index = j - turns * n;
-  const double period = Period(grids.Times.front(), grids.Times.back(), grids.Times.size(), true);
-  return {static_cast<int>(index), grids.Times[static_cast<std::size_t>(index)] + static_cast<double>(turns) * period};
+  return {static_cast<int>(index), grids.Times[static_cast<std::size_t>(index)] + static_cast<double>(turns) * grids.Period};
 }
 
 // Weights of one keyframe met twice (a loop of two) add up.
@@ -60,8 +53,10 @@ void AddTangent(std::vector<KeyframeWeight>& weights, const AnimationGrids& grid
 }  // namespace
 
 double AnimationPeriod(std::span<const Keyframe> keyframes, bool loop) {
-  if (keyframes.empty()) return 0;
-  return Period(keyframes.front().Time, keyframes.back().Time, keyframes.size(), loop);
+  if (keyframes.size() < 2) return 0;
+  const double span = keyframes.back().Time - keyframes.front().Time;
+  const auto count = static_cast<double>(keyframes.size());
+  return loop ? span / (count - 1) * count : span;
 }
 
 std::optional<int> FrameCount(std::span<const Keyframe> keyframes, const AnimationSettings& settings) {
@@ -93,6 +88,7 @@ AnimationGrids KeyframeGrids(const Animation& animation, const GridOptions& opti
   }
   grids.Settings = animation.Settings;
   grids.FrameCount = FrameCount(animation.Keyframes, animation.Settings).value_or(0);
+  grids.Period = AnimationPeriod(animation.Keyframes, animation.Settings.Loop);
   return grids;
 }
 
@@ -102,11 +98,10 @@ std::vector<KeyframeWeight> KeyframeWeights(const AnimationGrids& grids, double 
   const std::size_t n = grids.Times.size();
   if (n < 2) return {{0, 1}};
   const bool loop = grids.Settings.Loop;
-  const double period = Period(grids.Times.front(), grids.Times.back(), n, loop);
-  if (loop && (time < 0 || time >= period)) {
-    time = std::fmod(time, period);
-    if (time < 0) time += period;
-    if (time >= period) time = 0;
+  if (loop && (time < 0 || time >= grids.Period)) {
+    time = std::fmod(time, grids.Period);
+    if (time < 0) time += grids.Period;
+    if (time >= grids.Period) time = 0;
   }
   const double t = loop ? grids.Times.front() + time : std::clamp(grids.Times.front() + time, grids.Times.front(), grids.Times.back());
   // The span [i, i + 1] holding t; a loop's last span is the seam back to the first keyframe.

@@ -33,6 +33,7 @@ struct AnimationGrids {
   std::vector<SurfaceGrid> Keyframes;  // each the map grid of its keyframe: the same rows and columns
   AnimationSettings Settings;
   int FrameCount = 0;
+  double Period = 0;  // AnimationPeriod
 };
 
 // The keyframes of a valid animation (times increasing, each of 2 to 64 points, FrameCount not empty) on

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,18 @@ struct BadCase {
   ProfileTextError Expected;
 };
 
+// Each refused with its line and message, and nothing read.
+void ExpectRefusals(std::span<const BadCase> cases) {
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const ProfileTextResult result = ParseProfileDocument(c.Text);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(*result.Error, c.Expected);
+    EXPECT_TRUE(result.Points.empty());
+    EXPECT_FALSE(result.Animated.has_value());
+  }
+}
+
 TEST(ProfileDocumentTest, RefusesEmptyAndNewerDocuments) {
   const std::string newer = "written in profile format 3, newer than this KORVEL reads (format 2)";
   const BadCase cases[] = {
@@ -74,13 +87,7 @@ TEST(ProfileDocumentTest, RefusesEmptyAndNewerDocuments) {
       {"65 points after the header", ProfileDocumentText(Points(65, ProfilePoint{1, 1})), {66, "more than 64 points"}},
       {"bad line after the header", "# KORVEL profile 1\n1 2\n1 2 3\n", {3, "expected two integers \"X Y\""}},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const ProfileTextResult result = ParseProfileDocument(c.Text);
-    ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(*result.Error, c.Expected);
-    EXPECT_TRUE(result.Points.empty());
-  }
+  ExpectRefusals(cases);
 }
 
 TEST(ProfileDocumentTest, TheTextureReaderSharesTheDocumentRulesAndAddsTheCountRule) {
@@ -268,14 +275,7 @@ TEST(ProfileDocumentTest, RefusesBadAnimationsWithTheLineAndTheReason) {
        {6, "the animation makes more than 10000 frames; give it fewer seconds or a lower fps"}},
       {"header only", head, {0, "no points"}},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const ProfileTextResult result = ParseProfileDocument(c.Text);
-    ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(*result.Error, c.Expected);
-    EXPECT_TRUE(result.Points.empty());
-    EXPECT_FALSE(result.Animated.has_value());
-  }
+  ExpectRefusals(cases);
   std::string tooMany = head + key0 + "# keyframe: time 1\n";
   for (int i = 0; i < 65; ++i) tooMany += "1 1\n";
   EXPECT_EQ(*ParseProfileDocument(tooMany).Error, (ProfileTextError{70, "more than 64 points"}));
