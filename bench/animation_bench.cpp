@@ -39,18 +39,38 @@ const AnimationGrids& Grids() {
   return grids;
 }
 
+// The first keyframe alone: one frame on the same grid.
+const AnimationGrids& OneFrame() {
+  static const AnimationGrids grids =
+      KeyframeGrids(Animation{{Breathing().Keyframes.front()}, {}}, {kSide, kSide, ProfileCurve::Polyline});
+  return grids;
+}
+
 QString Folder() {
   static QTemporaryDir dir(QString::fromStdString((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "animation_bench_XXXXXX").string()));
   return dir.path();
 }
 
 // What `korvel animate --normals` does for the maps: both stacked maps streamed into one output commit.
-bool Bake() {
+bool BakeOf(const AnimationGrids& grids) {
   OutputCommit commit;
   const QString path = QDir(Folder()).filePath("bake.exr");
-  return StageMapFile(commit, FrameStackTexels(Grids(), FrameTexelKind::Positions), ExportFormat::Exr, path) &&
-         StageMapFile(commit, FrameStackTexels(Grids(), FrameTexelKind::Normals), ExportFormat::Exr, NormalMapPath(path)) &&
+  return StageMapFile(commit, FrameStackTexels(grids, FrameTexelKind::Positions), ExportFormat::Exr, path) &&
+         StageMapFile(commit, FrameStackTexels(grids, FrameTexelKind::Normals), ExportFormat::Exr, NormalMapPath(path)) &&
          commit.Commit().Ok;
+}
+
+bool Bake() { return BakeOf(Grids()); }
+
+// OpenEXR alone writing one frame set from buffers filled before the fork: its own fixed cost.
+double EncoderGrowth() {
+  const std::vector<float> positions = FloatPixels(FrameStackTexels(OneFrame(), FrameTexelKind::Positions));
+  const std::vector<float> normals = FloatPixels(FrameStackTexels(OneFrame(), FrameTexelKind::Normals));
+  return PeakGrowth([&] {
+    EncodeExr(positions, kSide, kSide, QDir(Folder()).filePath("floor.exr"));
+    EncodeExr(normals, kSide, kSide, QDir(Folder()).filePath("floor.normal.exr"));
+    return true;
+  });
 }
 
 void BM_Bake(benchmark::State& state) {
@@ -80,6 +100,10 @@ int main(int argc, char** argv) {
   }
   // Before any benchmark: a child forked later would find freed heap pages already resident.
   const double growth = PeakGrowth(Bake);
+  const double oneFrame = PeakGrowth([] { return BakeOf(OneFrame()); });
+  const double encoder = EncoderGrowth();
+  // What the frames add once the code and the encoder's buffers are in: a one-frame bake runs first.
+  const double warm = PeakGrowth(Bake, [] { return BakeOf(OneFrame()); });
   benchmark::RegisterBenchmark("BM_Bake", BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
   benchmark::RegisterBenchmark("BM_Floor", BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
   MedianReporter reporter;
@@ -95,5 +119,9 @@ int main(int argc, char** argv) {
                 bake->second.Wall / floor->second.Wall, bake->second.Cpu / floor->second.Cpu);
   std::printf("  peak memory +%.2f MiB for %.2f MiB of one frame set's pixels, %.2fx (the whole bake holds %.0f MiB of pixels)\n",
               growth / (1 << 20), kFrameSetBytes / (1 << 20), growth / kFrameSetBytes, kFrameSetBytes * kFrames / (1 << 20));
+  std::printf("  of which fixed: a bake of one frame grows it +%.2f MiB (%.2fx); after one, the %d-frame bake adds +%.2f MiB (%.2fx)\n",
+              oneFrame / (1 << 20), oneFrame / kFrameSetBytes, kFrames, warm / (1 << 20), warm / kFrameSetBytes);
+  std::printf("  OpenEXR alone writing one frame set from ready buffers grows it +%.2f MiB (%.2fx)\n", encoder / (1 << 20),
+              encoder / kFrameSetBytes);
   return 0;
 }

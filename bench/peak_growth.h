@@ -10,11 +10,14 @@
 namespace korvel::bench {
 
 // Runs work in a child process; returns how far its peak resident memory grew, in bytes (-1 on failure).
-inline double PeakGrowth(const std::function<bool()>& work) {
+// warmUp, when given, runs first in the child and is not counted: what it touched (library code, the
+// allocator's pools) is resident already when work starts.
+inline double PeakGrowth(const std::function<bool()>& work, const std::function<bool()>& warmUp = {}) {
   int channel[2];
   if (pipe(channel) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
+    if (warmUp && !warmUp()) _exit(1);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     const bool ok = work();
