@@ -1,5 +1,6 @@
-// Baked animations read back by readers nobody here wrote (Qt, OpenEXR): every frame decodes, with the
-// sidecar's numbers alone, to within its stated precision of the exact in-between surface.
+// Baked animations read back by readers nobody here wrote (Qt, OpenEXR), and by KORVEL's own map readers:
+// every frame decodes, with the sidecar's numbers alone, to within its stated precision of the exact
+// in-between surface.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "formats/animation_export.h"
+#include "formats/exr_map.h"
 #include "formats/normal_texels.h"
 #include "formats/output_commit.h"
+#include "formats/texture_image.h"
 #include "geometry/animation_frames.h"
 #include "tests/formats/stored_texels.h"
 
@@ -23,6 +26,28 @@ using Points = std::vector<ProfilePoint>;
 const Points kClosed{{0, 250}, {40, 200}, {30, 90}, {0, 20}};
 const Points kOpen{{5, 240}, {90, 180}, {70, 60}, {10, 10}};
 const Points kSix{{0, 250}, {50, 230}, {60, 160}, {30, 120}, {45, 50}, {2, 30}};
+
+// The map as KORVEL's own readers (those that reopen a map) hand its stored values over.
+testing::StoredTexels ReadWithOwnReader(ExportFormat format, const QString& path) {
+  testing::StoredTexels texels;
+  const auto collect = [&texels](const StoredMap& map) {
+    std::vector<double> rgb(3 * static_cast<std::size_t>(map.Width));
+    for (int row = 0; row < map.Height; ++row) {
+      map.ReadRow(row, rgb);
+      for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) texels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+    }
+  };
+  if (format == ExportFormat::Exr) {
+    const std::optional<std::string> problem = ReadExrMapFile(QFile::encodeName(path).constData(), collect);
+    EXPECT_FALSE(problem.has_value()) << *problem;
+  } else {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<QString> problem = ReadImageMap(file.readAll(), collect);
+    EXPECT_FALSE(problem.has_value()) << problem->toStdString();
+  }
+  return texels;
+}
 
 // How far beyond its channel's stated precision the farthest texel of frame f decodes from the exact
 // in-between (at most 0 when every texel is within it), decoding with the sidecar's numbers alone.
@@ -85,6 +110,8 @@ TEST_P(AnimationExportTest, EveryFrameDecodesToTheExactInBetween) {
   const testing::StoredTexels positions = testing::ReadStored(c.Format, mapPath);
   const testing::StoredTexels normals = testing::ReadStored(c.Format, NormalMapPath(mapPath));
   ASSERT_EQ(positions.size(), static_cast<std::size_t>(count * perFrame) * angles.size());
+  EXPECT_EQ(ReadWithOwnReader(c.Format, mapPath), positions);
+  EXPECT_EQ(ReadWithOwnReader(c.Format, NormalMapPath(mapPath)), normals);
 
   const AnimationGrids grids = KeyframeGrids(c.Keyframes, c.Grid);
   ASSERT_EQ(static_cast<int>(grids.Keyframes.front().Rows.size()), perFrame);
