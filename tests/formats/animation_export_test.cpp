@@ -13,6 +13,7 @@
 #include "formats/exr_map.h"
 #include "formats/normal_texels.h"
 #include "formats/output_commit.h"
+#include "formats/profile_file.h"
 #include "formats/texture_image.h"
 #include "geometry/animation_frames.h"
 #include "tests/formats/stored_texels.h"
@@ -123,6 +124,9 @@ TEST_P(AnimationExportTest, EveryFrameDecodesToTheExactInBetween) {
   // The check can fail: frame 1 is not frame 2's surface, nor its first keyframe's.
   EXPECT_GT(WorstExcess(sidecar, positions, 1, GridAtTime(grids, 2 / fps), false, angles), 0);
   EXPECT_GT(WorstExcess(sidecar, positions, 1, grids.Keyframes.front(), false, angles), 0);
+  // The stacked map is no one profile's map, and opening it says so.
+  EXPECT_TRUE(OpenProfileFile(mapPath).Message.contains("it describes an animation's frames"))
+      << OpenProfileFile(mapPath).Message.toStdString();
 }
 
 const Case kCases[] = {
