@@ -12,6 +12,7 @@ double SnapToWhole(double frames) {
   return std::abs(frames - whole) <= 1e-9 * std::max(1.0, whole) ? whole : frames;
 }
 
+// A keyframe and the time it comes at, which a loop moves on by whole periods.
 struct Position {
   int Keyframe;
   double Time;
