@@ -5,11 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ImfChannelList.h>
-#include <ImfFrameBuffer.h>
-#include <ImfHeader.h>
-#include <ImfOutputFile.h>
-
 #include <QDir>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -18,14 +13,12 @@
 #include <functional>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "formats/export_formats.h"
 #include "formats/normal_texels.h"
 #include "formats/texture_writers.h"
+#include "exr_floor.h"
 #include "median_summary.h"
+#include "peak_growth.h"
 #include "profiles.h"
 
 namespace korvel::bench {
@@ -67,36 +60,13 @@ void BM_Writer(benchmark::State& state, const Pair& pair) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(pair)));
 }
 
-// The same texels, whole, in the encoder's own input.
-std::vector<float> FloatPixels(const MapTexels& texels) {
-  const size_t width = 3 * static_cast<size_t>(texels.Width());
-  std::vector<float> pixels(width * static_cast<size_t>(texels.Height()));
-  for (int row = 0; row < texels.Height(); ++row) texels.Row(row, std::span(pixels).subspan(width * static_cast<size_t>(row), width));
-  return pixels;
-}
-
-void EncodeExr(const std::vector<float>& pixels, int side, const QString& path) {
-  Imf::Header header(side, side);
-  header.compression() = Imf::ZIP_COMPRESSION;
-  Imf::FrameBuffer frame;
-  const char* names[] = {"R", "G", "B"};
-  for (size_t c = 0; c < 3; ++c) {
-    header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-    frame.insert(names[c], Imf::Slice(Imf::FLOAT, const_cast<char*>(reinterpret_cast<const char*>(pixels.data() + c)), 3 * sizeof(float),
-                                      3 * sizeof(float) * static_cast<size_t>(side)));
-  }
-  Imf::OutputFile file(QFile::encodeName(path).constData(), header, 1);
-  file.setFrameBuffer(frame);
-  file.writePixels(side);
-}
-
 void BM_ExrFloor(benchmark::State& state) {
   const SurfaceGrid grid = MapGrid(kProfile, {kExr.Side, kExr.Side, ProfileCurve::Polyline});
   const std::vector<float> positions = FloatPixels(PositionTexels(grid));
   const std::vector<float> normals = FloatPixels(NormalTexels(grid));
   for (auto _ : state) {
-    EncodeExr(positions, kExr.Side, PathOf(kExr, "floor"));
-    EncodeExr(normals, kExr.Side, PathOf(kExr, "floor_normal"));
+    EncodeExr(positions, kExr.Side, kExr.Side, PathOf(kExr, "floor"));
+    EncodeExr(normals, kExr.Side, kExr.Side, PathOf(kExr, "floor_normal"));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(kExr)));
 }
@@ -110,28 +80,6 @@ void BM_Png16Floor(benchmark::State& state) {
     QImageWriter(PathOf(kPng16, "floor_normal"), "png").write(normals);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(kPng16)));
-}
-
-// Runs work in a child process; returns how far its peak resident memory grew, in bytes (-1 on failure).
-double PeakGrowth(const std::function<bool()>& work) {
-  int channel[2];
-  if (pipe(channel) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    const bool ok = work();
-    getrusage(RUSAGE_SELF, &after);
-    const long grown = ok ? after.ru_maxrss - before.ru_maxrss : -1;  // KiB
-    (void)!write(channel[1], &grown, sizeof grown);
-    _exit(0);
-  }
-  close(channel[1]);
-  long grown = -1;
-  if (read(channel[0], &grown, sizeof grown) != sizeof grown) grown = -1;
-  close(channel[0]);
-  waitpid(child, nullptr, 0);
-  return grown < 0 ? -1 : grown * 1024.0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <string>
 
+#include "cli/animate_command.h"
 #include "cli/command_io.h"
 #include "cli/mesh_command.h"
 #include "cli/profile_command.h"
@@ -52,6 +53,7 @@ int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const Viewer
     return openViewer(argc, argv, points, grid, name);
   });
   AddWebCommand(app, exitCode);
+  AddAnimateCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);

@@ -51,20 +51,78 @@ std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const Sha
   return ShapeInput(opened.Points, opened.Grid, opened.Kind, path, shaping);
 }
 
-std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
-  std::variant<ShapedInput, QString> shaped;
-  if (path == QStringLiteral("-")) {
-    const std::optional<OpenedProfile> opened = OpenStandardInput();
-    if (!opened) return std::nullopt;
-    shaped = ShapeInput(opened->Points, opened->Grid, opened->Kind, InputName(path), shaping);
-  } else {
-    shaped = ReadShapedFile(path, shaping);
+namespace {
+
+// A path, or "-" for standard input, opened; a problem is printed.
+std::optional<OpenedProfile> OpenInput(const QString& path) {
+  if (path == QStringLiteral("-")) return OpenStandardInput();
+  OpenedProfile opened = OpenProfileFile(path);
+  if (!opened.Ok()) {
+    PrintError(opened.Message);
+    return std::nullopt;
   }
+  return opened;
+}
+
+// The keyframe's points shaped, refused with a message when fewer than a keyframe needs.
+bool ShapeKeyframe(const QString& path, Keyframe& keyframe, const GridOptions& carried, const ShapingOptions& shaping,
+                   GridOptions& grid) {
+  std::variant<ShapedInput, QString> shaped = ShapeInput(keyframe.Points, carried, ProfileFileKind{}, InputName(path), shaping);
+  if (const QString* problem = std::get_if<QString>(&shaped)) {
+    PrintError(*problem);
+    return false;
+  }
+  ShapedInput& input = std::get<ShapedInput>(shaped);
+  if (input.Points.size() < static_cast<std::size_t>(kMinKeyframePoints)) {
+    PrintError(InputName(path) + QStringLiteral(": a keyframe needs 2 to 64 points; the one at %1 s has %2")
+                                     .arg(keyframe.Time)
+                                     .arg(input.Points.size()));
+    return false;
+  }
+  keyframe.Points = std::move(input.Points);
+  grid = input.Grid;
+  return true;
+}
+
+}  // namespace
+
+std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
+  const std::optional<OpenedProfile> opened = OpenInput(path);
+  if (!opened) return std::nullopt;
+  std::variant<ShapedInput, QString> shaped = ShapeInput(opened->Points, opened->Grid, opened->Kind, InputName(path), shaping);
   if (const QString* problem = std::get_if<QString>(&shaped)) {
     PrintError(*problem);
     return std::nullopt;
   }
   return std::move(std::get<ShapedInput>(shaped));
+}
+
+std::optional<AnimatedInput> ReadAnimatedInput(const std::vector<QString>& paths, const std::vector<double>& times,
+                                               const ShapingOptions& shaping) {
+  AnimatedInput input;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    std::optional<OpenedProfile> opened = OpenInput(paths[i]);
+    if (!opened) return std::nullopt;
+    GridOptions grid;
+    if (opened->Animated) {
+      if (paths.size() != 1 || !times.empty()) {
+        PrintError(InputName(paths[i]) + QStringLiteral(": an animated document is a whole animation with its own "
+                                                        "times; give it alone, without --times"));
+        return std::nullopt;
+      }
+      input.Keyframes = std::move(*opened->Animated);
+      for (std::size_t k = 0; k < input.Keyframes.Keyframes.size(); ++k) {
+        if (!ShapeKeyframe(paths[i], input.Keyframes.Keyframes[k], opened->Grid, shaping, grid)) return std::nullopt;
+        if (k == 0) input.Grid = grid;
+      }
+      return input;
+    }
+    Keyframe keyframe{times.empty() ? static_cast<double>(i) : times[i], std::move(opened->Points)};
+    if (!ShapeKeyframe(paths[i], keyframe, opened->Grid, shaping, grid)) return std::nullopt;
+    if (i == 0) input.Grid = grid;
+    input.Keyframes.Keyframes.push_back(std::move(keyframe));
+  }
+  return input;
 }
 
 }  // namespace korvel

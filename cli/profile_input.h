@@ -11,6 +11,7 @@
 
 #include "formats/profile_file.h"
 #include "geometry/profile_shaping.h"
+#include "model/animation.h"
 
 namespace korvel {
 
@@ -38,5 +39,17 @@ std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const Sha
 // The profile document, profile text or map at path ("-": standard input, where a map comes without its
 // sidecar) with the grid it carried, shaped; or nothing after one line on stderr naming the input.
 std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping);
+
+struct AnimatedInput {
+  Animation Keyframes;  // with the document's settings, or the defaults
+  GridOptions Grid;     // the first keyframe's, shaped
+};
+
+// An animation's keyframes, each shaped: one animated document's, or every path's profile (any input
+// ReadShapedInput takes) as a keyframe at times (default 0, 1, 2, ...; as many as paths). Or nothing after
+// one line on stderr: an input that cannot be read or shaped, a keyframe of fewer than 2 points, an
+// animated document among other inputs or with times.
+std::optional<AnimatedInput> ReadAnimatedInput(const std::vector<QString>& paths, const std::vector<double>& times,
+                                               const ShapingOptions& shaping);
 
 }  // namespace korvel

@@ -24,13 +24,13 @@ constexpr std::array<ExportFormatInfo, 7> kFormats{{
     {ExportFormat::Glb, "glb", ".glb", "glTF binary", false},
 }};
 
+}  // namespace
+
 bool StageMapFile(OutputCommit& commit, const MapTexels& texels, ExportFormat format, const QString& path) {
   return commit.Stage(path, [&](QIODevice& device) {
     return format == ExportFormat::Exr ? WriteExrMap(texels, device) : WriteImageMap(texels, format, device);
   });
 }
-
-}  // namespace
 
 std::span<const ExportFormatInfo> ExportFormats() { return kFormats; }
 

@@ -57,6 +57,10 @@ struct ExportOptions {
 };
 
 class OutputCommit;
+class MapTexels;
+
+// Stages the texels as a map file at path in format (a texture format).
+bool StageMapFile(OutputCommit& commit, const MapTexels& texels, ExportFormat format, const QString& path);
 
 // Stages the map of the points at path into commit with its companions: the sidecar and the normal map
 // when asked for, and otherwise the removal of old ones, so that none is left describing another map.

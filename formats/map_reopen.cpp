@@ -118,6 +118,10 @@ std::optional<std::string> MapSizeProblem(long long width, long long height) {
 ReopenedMap ReopenWithSidecar(std::string_view text, const StoredMap& map) {
   const Json sidecar = Json::parse(text, nullptr, false);
   if (sidecar.is_discarded()) return Refuse(kSidecarMismatch, "it is not JSON");
+  // Many profiles in one map: none of them is the map's profile.
+  if (sidecar.is_object() && sidecar.contains("frames"))
+    return Refuse(kSidecarMismatch, "it describes an animation's frames, which reopen as no one profile; open the "
+                                    "animated document or a keyframe's profile instead");
   try {
     CheckFormatAndSize(sidecar, map);
     ReopenedMap opened{Points(sidecar), Grid(sidecar), std::nullopt, NormalMapFile(sidecar)};

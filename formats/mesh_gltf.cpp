@@ -1,46 +1,14 @@
 #include "formats/mesh_gltf.h"
 
-#include <tiny_gltf.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <sstream>
+#include <utility>
 
+#include "formats/gltf_buffers.h"
 #include "geometry/mesh_vertices.h"
 
 namespace korvel {
-namespace {
-
-constexpr int kArrayBuffer = 34962;
-constexpr int kElementArrayBuffer = 34963;
-
-// Appends raw bytes as one buffer view, 4-byte aligned as accessors require.
-int AddView(tinygltf::Model& model, const void* data, size_t size, int target) {
-  std::vector<unsigned char>& buffer = model.buffers[0].data;
-  buffer.resize((buffer.size() + 3) / 4 * 4, 0);
-  tinygltf::BufferView view;
-  view.buffer = 0;
-  view.byteOffset = buffer.size();
-  view.byteLength = size;
-  view.target = target;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  buffer.insert(buffer.end(), bytes, bytes + size);
-  model.bufferViews.push_back(view);
-  return static_cast<int>(model.bufferViews.size() - 1);
-}
-
-int AddAccessor(tinygltf::Model& model, int view, int componentType, int type, size_t count) {
-  tinygltf::Accessor accessor;
-  accessor.bufferView = view;
-  accessor.componentType = componentType;
-  accessor.type = type;
-  accessor.count = count;
-  model.accessors.push_back(accessor);
-  return static_cast<int>(model.accessors.size() - 1);
-}
-
-}  // namespace
 
 std::optional<QByteArray> GlbBytes(const Mesh& mesh, const QByteArray& texturePng) {
   const VertexMesh vertices = SingleIndexMesh(mesh);
@@ -100,23 +68,10 @@ std::optional<QByteArray> GlbBytes(const Mesh& mesh, const QByteArray& texturePn
   primitive.material = 0;
   primitive.mode = TINYGLTF_MODE_TRIANGLES;
   tinygltf::Mesh gltfMesh;
-  gltfMesh.name = "surface";
   gltfMesh.primitives.push_back(primitive);
-  model.meshes.push_back(gltfMesh);
-  tinygltf::Node node;
-  node.mesh = 0;
-  node.name = "surface";
-  model.nodes.push_back(node);
-  tinygltf::Scene scene;
-  scene.nodes.push_back(0);
-  model.scenes.push_back(scene);
-  model.defaultScene = 0;
+  AddSurfaceScene(model, std::move(gltfMesh));
 
-  std::ostringstream stream;
-  tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToStream(&model, stream, /*prettyPrint=*/false, /*writeBinary=*/true)) return std::nullopt;
-  const std::string bytes = stream.str();
-  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return GlbOf(model);
 }
 
 }  // namespace korvel

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <variant>
+
+#include "geometry/animation_frames.h"
 
 namespace korvel {
 namespace {
@@ -51,7 +54,9 @@ Coordinate ReadCoordinate(std::string_view field, int low, int high, int16_t& va
 }
 
 ProfileTextResult Fail(std::size_t line, std::string message) {
-  return ProfileTextResult{{}, ProfileTextError{line, std::move(message)}, std::nullopt, {}};
+  ProfileTextResult result;
+  result.Error = ProfileTextError{line, std::move(message)};
+  return result;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -146,6 +151,50 @@ std::string NumberText(double value) {
   return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+constexpr std::string_view kAnimationPrefix = "# animation:";
+constexpr std::string_view kKeyframePrefix = "# keyframe:";
+
+// What follows prefix on a line that starts with it, without the line's CR.
+std::optional<std::string_view> AfterPrefix(std::string_view line, std::string_view prefix) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.starts_with(prefix)) return std::nullopt;
+  return line.substr(prefix.size());
+}
+
+// "fps F loop yes|no interpolation linear|smooth", or why not.
+std::variant<AnimationSettings, std::string> ReadAnimationLine(std::string_view rest) {
+  const std::string usage = "the animation line must read \"# animation: fps F loop yes|no interpolation linear|smooth\"";
+  if (TakeWord(rest) != "fps") return usage;
+  const std::string_view fps = TakeWord(rest);
+  if (TakeWord(rest) != "loop") return usage;
+  const std::string_view loop = TakeWord(rest);
+  if ((loop != "yes" && loop != "no") || TakeWord(rest) != "interpolation") return usage;
+  const std::string_view interpolation = TakeWord(rest);
+  if ((interpolation != "linear" && interpolation != "smooth") || !TakeWord(rest).empty()) return usage;
+  const std::optional<double> rate = ReadNumber(fps, 0, kMaxFps);
+  if (!rate || *rate <= 0) return "fps must be a number above 0, at most " + NumberText(kMaxFps);
+  return AnimationSettings{*rate, loop == "yes",
+                           interpolation == "smooth" ? TimeInterpolation::Smooth : TimeInterpolation::Linear};
+}
+
+// "time T", T in seconds, or why not.
+std::variant<double, std::string> ReadKeyframeLine(std::string_view rest) {
+  if (TakeWord(rest) != "time") return "a keyframe line must read \"# keyframe: time T\", T in seconds";
+  const std::string_view word = TakeWord(rest);
+  double time = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), time);
+  if (word.empty() || error != std::errc() || end != word.data() + word.size() || !TakeWord(rest).empty())
+    return "a keyframe line must read \"# keyframe: time T\", T in seconds";
+  if (!std::isfinite(time)) return "the keyframe's time is not a finite number of seconds";
+  return time;
+}
+
+std::optional<std::string> KeyframeCountProblem(const Keyframe& keyframe) {
+  if (keyframe.Points.size() >= static_cast<std::size_t>(kMinKeyframePoints)) return std::nullopt;
+  return "a keyframe needs 2 to 64 points; the one at " + NumberText(keyframe.Time) + " s has " +
+         std::to_string(keyframe.Points.size());
+}
+
 // Written only if it reads back: a path with a line break or blank ends, or a value out of range, is left out.
 bool Writable(const ReferencePictureLine& reference) {
   const std::string_view path = reference.Path;
@@ -155,24 +204,55 @@ bool Writable(const ReferencePictureLine& reference) {
          ReadNumber(NumberText(reference.OffsetY), -kMaxReferenceOffset, kMaxReferenceOffset);
 }
 
-}  // namespace
-
-std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference,
-                                const GridOptions& grid) {
-  std::string text = std::string(kProfileDocumentHeader) + "\n";
+// The reference picture and map grid lines a document has after its header.
+std::string SettingLines(const ReferencePictureLine* reference, const GridOptions& grid) {
+  std::string text;
   if (reference != nullptr && Writable(*reference))
     text += std::string(kReferencePrefix) + " scale " + NumberText(reference->Scale) + " offset " +
             NumberText(reference->OffsetX) + " " + NumberText(reference->OffsetY) + " file " + reference->Path + "\n";
   if (!grid.IsDefault() && IsValidGridOptions(grid))
     text += std::string(kGridPrefix) + " rows " + std::to_string(grid.Rows) + " columns " + std::to_string(grid.Columns) +
             " curve " + (grid.Curve == ProfileCurve::Smooth ? "smooth" : "polyline") + "\n";
+  return text;
+}
+
+void AppendPoints(std::string& text, std::span<const ProfilePoint> points) {
   for (const ProfilePoint& p : points) text += std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
+}
+
+}  // namespace
+
+std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference,
+                                const GridOptions& grid) {
+  std::string text = std::string(kProfileDocumentHeader) + "\n" + SettingLines(reference, grid);
+  AppendPoints(text, points);
+  return text;
+}
+
+std::string AnimatedDocumentText(const Animation& animation, const ReferencePictureLine* reference,
+                                 const GridOptions& grid) {
+  if (animation.Keyframes.size() < 2)
+    return ProfileDocumentText(animation.Keyframes.empty() ? std::span<const ProfilePoint>()
+                                                           : std::span<const ProfilePoint>(animation.Keyframes.front().Points),
+                               reference, grid);
+  const AnimationSettings& settings = animation.Settings;
+  std::string text = std::string(kAnimatedDocumentHeader) + "\n" + SettingLines(reference, grid) +
+                     std::string(kAnimationPrefix) + " fps " + NumberText(settings.Fps) + " loop " +
+                     (settings.Loop ? "yes" : "no") + " interpolation " +
+                     (settings.Interpolation == TimeInterpolation::Smooth ? "smooth" : "linear") + "\n";
+  for (const Keyframe& keyframe : animation.Keyframes) {
+    text += std::string(kKeyframePrefix) + " time " + NumberText(keyframe.Time) + "\n";
+    AppendPoints(text, keyframe.Points);
+  }
   return text;
 }
 
 ProfileTextResult ParseProfileDocument(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   ProfileTextResult result;
+  bool animated = false;
+  Animation animation;
+  std::size_t keyframeLine = 0;  // the current keyframe's line
   std::size_t lineNumber = 0;
   std::size_t position = 0;
   while (position < text.size()) {
@@ -181,11 +261,36 @@ ProfileTextResult ParseProfileDocument(std::string_view text) {
     std::string_view line = text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
     position = end == std::string_view::npos ? text.size() : end + 1;
 
-    if (lineNumber == 1)
-      if (const std::optional<int> version = HeaderVersion(line); version && *version > kProfileDocumentVersion)
+    if (lineNumber == 1) {
+      const std::optional<int> version = HeaderVersion(line);
+      if (version && *version > kProfileDocumentVersion)
         return Fail(1, "written in profile format " + std::to_string(*version) +
                            ", newer than this KORVEL reads (format " + std::to_string(kProfileDocumentVersion) + ")");
+      animated = version == 2;
+    }
 
+    if (animated) {
+      if (const std::optional<std::string_view> rest = AfterPrefix(line, kAnimationPrefix)) {
+        std::variant<AnimationSettings, std::string> settings = ReadAnimationLine(*rest);
+        if (const std::string* problem = std::get_if<std::string>(&settings)) return Fail(lineNumber, *problem);
+        animation.Settings = std::get<AnimationSettings>(settings);
+        continue;
+      }
+      if (const std::optional<std::string_view> rest = AfterPrefix(line, kKeyframePrefix)) {
+        if (!animation.Keyframes.empty())
+          if (const std::optional<std::string> problem = KeyframeCountProblem(animation.Keyframes.back()))
+            return Fail(keyframeLine, *problem);
+        const std::variant<double, std::string> time = ReadKeyframeLine(*rest);
+        if (const std::string* problem = std::get_if<std::string>(&time)) return Fail(lineNumber, *problem);
+        const double seconds = std::get<double>(time);
+        if (!animation.Keyframes.empty() && !(seconds > animation.Keyframes.back().Time))
+          return Fail(lineNumber, "keyframe times must increase: " + NumberText(seconds) + " s is not after " +
+                                      NumberText(animation.Keyframes.back().Time) + " s");
+        animation.Keyframes.push_back(Keyframe{seconds, {}});
+        keyframeLine = lineNumber;
+        continue;
+      }
+    }
     if (auto reference = ReadReferenceLine(line)) result.Reference = std::move(reference);
     if (const std::optional<GridOptions> grid = ReadGridLine(line)) result.Grid = *grid;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -204,9 +309,19 @@ ProfileTextResult ParseProfileDocument(std::string_view text) {
       case Coordinate::OutOfRange: return Fail(lineNumber, "Y must be 0 to 255");
       case Coordinate::Ok: break;
     }
-    if (result.Points.size() == static_cast<std::size_t>(kMaxPoints))
-      return Fail(lineNumber, "more than 64 points");
-    result.Points.push_back(point);
+    if (animated && animation.Keyframes.empty()) return Fail(lineNumber, "a point before the first keyframe line");
+    std::vector<ProfilePoint>& points = animated ? animation.Keyframes.back().Points : result.Points;
+    if (points.size() == static_cast<std::size_t>(kMaxPoints)) return Fail(lineNumber, "more than 64 points");
+    points.push_back(point);
+  }
+  if (animated && !animation.Keyframes.empty()) {
+    if (const std::optional<std::string> problem = KeyframeCountProblem(animation.Keyframes.back()))
+      return Fail(keyframeLine, *problem);
+    if (!FrameCount(animation.Keyframes, animation.Settings))
+      return Fail(keyframeLine, "the animation makes more than " + std::to_string(kMaxAnimationFrames) +
+                                    " frames; give it fewer seconds or a lower fps");
+    result.Points = animation.Keyframes.front().Points;
+    result.Animated = std::move(animation);
   }
   if (result.Points.empty()) return Fail(0, "no points");
   return result;

@@ -1,5 +1,6 @@
 #pragma once
 // The profile document: one "X Y" point per line, after a first line naming the format and its version.
+// An animated document (format 2) holds several keyframes, each a "# keyframe: time T" line and its points.
 // Standard library only (the fuzz build uses it).
 
 #include <cstddef>
@@ -10,12 +11,15 @@
 #include <vector>
 
 #include "geometry/map_grid.h"
+#include "model/animation.h"
 #include "model/profile.h"
 
 namespace korvel {
 
-inline constexpr int kProfileDocumentVersion = 1;
+// The newest format read: 1 for a still profile, 2 for keyframes. A still is always written as format 1.
+inline constexpr int kProfileDocumentVersion = 2;
 inline constexpr char kProfileDocumentHeader[] = "# KORVEL profile 1";
+inline constexpr char kAnimatedDocumentHeader[] = "# KORVEL profile 2";
 
 struct ProfileTextError {
   std::size_t Line = 0;  // 1-based; 0 when the error is about the whole text (the point count)
@@ -45,6 +49,8 @@ struct ProfileTextResult {
   // The map grid line's rows, columns and curve: how the profile's maps and meshes are made. The last
   // well-formed one; the default without one.
   GridOptions Grid;
+  // A format 2 document's keyframes and settings; Points are then its first keyframe's.
+  std::optional<Animation> Animated = std::nullopt;
   bool Ok() const { return !Error.has_value(); }
 };
 
@@ -54,10 +60,18 @@ struct ProfileTextResult {
 std::string ProfileDocumentText(std::span<const ProfilePoint> points, const ReferencePictureLine* reference = nullptr,
                                 const GridOptions& grid = {});
 
+// An animation of two or more keyframes as format 2: the header, the reference picture and map grid lines
+// as for a still, "# animation: fps F loop yes|no interpolation linear|smooth", then each keyframe's
+// "# keyframe: time T" line and its points. One keyframe (or none) is the still document of its points.
+std::string AnimatedDocumentText(const Animation& animation, const ReferencePictureLine* reference = nullptr,
+                                 const GridOptions& grid = {});
+
 // Integers in decimal, separated by spaces or tabs; blank lines and '#' comments (whole-line or trailing)
 // are skipped; LF or CRLF line ends; a leading UTF-8 byte order mark is ignored. X must be 0..127,
 // Y 0..255, and there must be 1 to 64 points. The header is optional, but a first line naming a newer
-// format version is refused.
+// format version is refused. In format 2 the keyframe and animation lines count, and the animation is
+// refused for a point before the first keyframe, a keyframe of fewer than 2 points, times that are not
+// finite or do not increase, an fps outside (0, 1000], or more than kMaxAnimationFrames frames.
 ProfileTextResult ParseProfileDocument(std::string_view text);
 
 }  // namespace korvel

@@ -84,7 +84,7 @@ OpenedProfile FromDocument(const QString& path, const QByteArray& bytes) {
     return Refuse(path, QStringLiteral("line %1: %2").arg(document.Error->Line).arg(reason));
   }
   return OpenedProfile{std::move(document.Points), ProfileFileKind::Document, QString(), std::move(document.Reference),
-                       document.Grid};
+                       document.Grid, std::move(document.Animated)};
 }
 
 }  // namespace

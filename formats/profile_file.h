@@ -35,6 +35,7 @@ struct OpenedProfile {
   // A document's reference picture line, its path as written (relative to the document).
   std::optional<ReferencePictureLine> Reference;
   GridOptions Grid = {};  // the grid a reopened map was made on; the default for documents and default maps
+  std::optional<Animation> Animated = std::nullopt;  // an animated document's keyframes; Points are the first's
   bool Ok() const { return Message.isEmpty(); }
 };
 

@@ -7,7 +7,9 @@
 
 #include "formats/atomic_file.h"
 #include "formats/export_formats.h"
+#include "geometry/animation_frames.h"
 #include "geometry/surface_grid.h"
+#include "model/animation.h"
 #include "model/profile.h"
 
 namespace korvel {
@@ -19,5 +21,11 @@ QString SidecarPath(const QString& mapPath);
 // format to mapPath, with its normal map when options.Normals.
 QByteArray SidecarText(std::span<const ProfilePoint> points, const SurfaceGrid& grid, ExportFormat format,
                        const QString& mapPath, const ExportOptions& options);
+
+// The sidecar of an animation's stacked map: the fields of its first keyframe's map, with the whole map's
+// height, and "frames": the count, rows per frame, fps, loop, interpolation, the rule to find frame f and
+// the keyframes. options.Grid is the animation's grid (AnimationGridOptions).
+QByteArray AnimationSidecarText(const Animation& animation, const AnimationGrids& grids, ExportFormat format,
+                                const QString& mapPath, const ExportOptions& options);
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 // libFuzzer target for the profile document reader: no input may crash it, what it accepts is a profile
-// of 1 to 64 points on the canvas that writes and reads back the same, and the texture reader agrees.
+// of 1 to 64 points on the canvas that writes and reads back the same, and the texture reader agrees. An
+// animation it accepts is within the limits and writes and reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "formats/profile_document.h"
 #include "formats/profile_text.h"
 #include "fuzz/properties.h"
+#include "geometry/animation_frames.h"
 #include "geometry/texture.h"
 
 using korvel::fuzz::Check;
@@ -37,6 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(withReference.Ok() && withReference.Points == result.Points &&
               (withReference.Reference == result.Reference || !pathFits),
           "a reference picture line read is written back the same");
+  }
+  if (result.Animated) {
+    const korvel::Animation& animation = *result.Animated;
+    Check(!animation.Keyframes.empty() && animation.Keyframes.front().Points == result.Points, "points are the first keyframe's");
+    for (std::size_t k = 0; k < animation.Keyframes.size(); ++k) {
+      const korvel::Keyframe& keyframe = animation.Keyframes[k];
+      Check(keyframe.Points.size() >= 2 && keyframe.Points.size() <= 64, "a keyframe of 2 to 64 points");
+      Check(k == 0 || keyframe.Time > animation.Keyframes[k - 1].Time, "times increase");
+    }
+    Check(animation.Settings.Fps > 0 && animation.Settings.Fps <= korvel::kMaxFps, "fps in range");
+    Check(korvel::FrameCount(animation.Keyframes, animation.Settings).has_value(), "at most 10000 frames");
+    const korvel::ProfileTextResult back = korvel::ParseProfileDocument(korvel::AnimatedDocumentText(animation));
+    Check(back.Ok() && (animation.Keyframes.size() < 2 ? back.Points == result.Points : back.Animated == result.Animated),
+          "written back, the animation reads the same");
   }
   if (korvel::IsValidTextureSize(static_cast<int>(result.Points.size())))
     Check(forTexture.Ok() && forTexture.Points == result.Points, "the texture reader takes a valid count");

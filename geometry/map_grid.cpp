@@ -10,6 +10,10 @@ constexpr double kCanvasBottom = 255;  // the largest Y
 
 }  // namespace
 
+ProfileSample HeldOnCanvas(ProfileSample sample) {
+  return {std::clamp(sample.X, 0.0, kCanvasRight), std::clamp(sample.Y, 0.0, kCanvasBottom)};
+}
+
 bool IsValidGridOptions(const GridOptions& options) {
   const bool rows = options.Rows == 0 || (options.Rows >= kMinGridRows && options.Rows <= kMaxGridRows);
   const bool columns = options.Columns == 0 || (options.Columns >= kMinGridColumns && options.Columns <= kMaxGridColumns);
@@ -20,10 +24,7 @@ SurfaceGrid MapGrid(std::span<const ProfilePoint> profile, const GridOptions& op
   SurfaceGrid grid = DefaultGrid(profile);
   if (options.IsDefault()) return grid;
   if (options.Rows != 0) grid.Rows = SampleByArcLength(profile, options.Rows, options.Curve);
-  for (ProfileSample& sample : grid.Rows) {
-    sample.X = std::clamp(sample.X, 0.0, kCanvasRight);
-    sample.Y = std::clamp(sample.Y, 0.0, kCanvasBottom);
-  }
+  for (ProfileSample& sample : grid.Rows) sample = HeldOnCanvas(sample);
   grid.Columns = options.Columns != 0 ? options.Columns : kColumns;
   grid.Angles = ColumnAngles::Multiples;
   return grid;

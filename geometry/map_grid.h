@@ -24,6 +24,9 @@ struct GridOptions {
 // Rows 0 or 2..4096, columns 0 or 3..4096.
 bool IsValidGridOptions(const GridOptions& options);
 
+// The sample moved onto the canvas (X 0 to 127, Y 0 to 255) if it is off it.
+ProfileSample HeldOnCanvas(ProfileSample sample);
+
 // The grid a map of these options samples. Rows keep both ends of the profile; a smooth curve that
 // swings past the canvas is held on it, so every row stays a point the canvas could hold.
 SurfaceGrid MapGrid(std::span<const ProfilePoint> profile, const GridOptions& options);

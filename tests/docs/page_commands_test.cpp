@@ -1,5 +1,5 @@
-// Every command README.md, docs/position-map.md and docs/godot.md tell the reader to type runs as written and exits 0:
-// in page order, each line through bash in one scratch folder per page, so later commands find earlier
+// Every command README.md and the docs pages tell the reader to type runs as written and exits 0: in page
+// order, each line through bash in one scratch folder per page, so later commands find earlier
 // outputs. The folder holds what the pages assume: copies of the sample profiles, examples/ and a
 // build/ui/korvel; `korvel` on PATH is the built program. The parts no test can run (installs, servers,
 // synopses) are listed with their reason.
@@ -174,10 +174,14 @@ TEST_P(DocsCommandTest, EveryCommandRunsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DocsCommandTest,
-                         testing::Values(Page{"README.md", 15}, Page{"docs/position-map.md", 2}, Page{"docs/godot.md", 2}),
+                         testing::Values(Page{"README.md", 15}, Page{"docs/position-map.md", 2}, Page{"docs/godot.md", 2},
+                                         Page{"docs/animation.md", 2}),
                          [](const testing::TestParamInfo<Page>& page) {
                            const std::string file = page.param.File;
-                           return file == "README.md" ? "Readme" : file == "docs/godot.md" ? "Godot" : "PositionMap";
+                           return file == "README.md"            ? "Readme"
+                                  : file == "docs/godot.md"     ? "Godot"
+                                  : file == "docs/animation.md" ? "Animation"
+                                                                : "PositionMap";
                          });
 
 }  // namespace

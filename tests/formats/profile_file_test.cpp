@@ -102,7 +102,7 @@ TEST_F(ProfileFileTest, RefusesBadFilesWithTheNameAndLine) {
       {Write(QStringLiteral("tall.korvel"), "0 300\n"), QStringLiteral("line 1: Y must be 0 to 255")},
       {Write(QStringLiteral("many.korvel"), QByteArray("1 1\n").repeated(65)), QStringLiteral("line 65: more than 64 points")},
       {Write(QStringLiteral("newer.korvel"), "# KORVEL profile 3\n1 1\n"),
-       QStringLiteral("line 1: written in profile format 3, newer than this KORVEL reads (format 1)")},
+       QStringLiteral("line 1: written in profile format 3, newer than this KORVEL reads (format 2)")},
       {Write(QStringLiteral("empty.korvel"), ""), QStringLiteral("no points")},
       {Write(QStringLiteral("binary.korvel"), QByteArray("1 2\n\0\0\0\x01", 8)), QStringLiteral("a binary file, not a profile")},
       {Write(QStringLiteral("photo.jpg"), "\xFF\xD8\xFF\xE0 JFIF"), QStringLiteral("a JPEG image; textures are read from BMP, PNG and EXR files")},
