@@ -45,9 +45,21 @@ std::variant<ShapedInput, QString> ShapeInput(std::span<const ProfilePoint> poin
   return ShapedInput{std::move(profile.Points), profile.Grid, kind};
 }
 
+namespace {
+
+// One profile is asked for: an animated document's first keyframe alone would pass for the whole of it.
+std::optional<QString> AnimationRefusal(const OpenedProfile& opened, const QString& name) {
+  if (!opened.Animated) return std::nullopt;
+  return name + QStringLiteral(": an animation of %1 keyframes, not one profile; korvel animate bakes it")
+                    .arg(opened.Animated->Keyframes.size());
+}
+
+}  // namespace
+
 std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const ShapingOptions& shaping) {
   const OpenedProfile opened = OpenProfileFile(path);
   if (!opened.Ok()) return opened.Message;
+  if (std::optional<QString> refusal = AnimationRefusal(opened, path)) return *refusal;
   return ShapeInput(opened.Points, opened.Grid, opened.Kind, path, shaping);
 }
 
@@ -89,6 +101,10 @@ bool ShapeKeyframe(const QString& path, Keyframe& keyframe, const GridOptions& c
 std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
   const std::optional<OpenedProfile> opened = OpenInput(path);
   if (!opened) return std::nullopt;
+  if (std::optional<QString> refusal = AnimationRefusal(*opened, InputName(path))) {
+    PrintError(*refusal);
+    return std::nullopt;
+  }
   std::variant<ShapedInput, QString> shaped = ShapeInput(opened->Points, opened->Grid, opened->Kind, InputName(path), shaping);
   if (const QString* problem = std::get_if<QString>(&shaped)) {
     PrintError(*problem);

@@ -251,6 +251,15 @@ bool ProfileEditor::OpenFile(const QString& path) {
       form_.ShowWarning(form_.windowTitle(), read.Message);
       return;
     }
+    // Opened as its first keyframe, a save would drop the others.
+    if (read.Animated) {
+      form_.ShowWarning(form_.windowTitle(),
+                        QStringLiteral("%1 is an animation of %2 keyframes; the editor opens single profiles. "
+                                       "korvel animate bakes it.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(read.Animated->Keyframes.size()));
+      return;
+    }
     const ProfileSnapshot profile = SnapshotOfPoints(read.Points);
     form_.Frame2->hide();
     ShowReplacedProfile(profile);

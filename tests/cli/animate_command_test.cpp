@@ -75,6 +75,25 @@ TEST_F(AnimateCommandTest, AnAnimatedDocumentBringsItsSettingsAndOptionsOverride
   EXPECT_EQ(frames["loop"], true);
 }
 
+// A command that makes one surface would otherwise show the first keyframe as if it were the whole document.
+TEST_F(AnimateCommandTest, CommandsOfOneProfileRefuseAnAnimatedDocument) {
+  const Animation animation{{{0, {{60, 250}, {90, 150}, {40, 20}}}, {1, {{30, 250}, {120, 200}, {110, 100}}}},
+                            {30, false, TimeInterpolation::Linear}};
+  const std::string text = AnimatedDocumentText(animation);
+  WriteFile(QStringLiteral("pulse.korvel"), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  const auto before = Snapshot();
+  for (const QStringList& command : {Args({"texture", "pulse.korvel", "-o", "pulse.png"}),
+                                     Args({"mesh", "pulse.korvel", "-o", "pulse.obj"}),
+                                     Args({"web", "pulse.korvel", "-O", "page"}), Args({"profile", "pulse.korvel"})}) {
+    const Finished run = Korvel(command);
+    SCOPED_TRACE(command.front().toStdString());
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Stderr.contains("pulse.korvel: an animation of 2 keyframes, not one profile; korvel animate bakes it"))
+        << run.Stderr.toStdString();
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(AnimateCommandTest, RefusesWhatCannotBeBakedAndWritesNothing) {
   WriteFile(QStringLiteral("cup.txt"), kCup);
   WriteFile(QStringLiteral("bowl.korvel"), kBowl);
