@@ -38,6 +38,8 @@ bool NamesAFile(const QString& argument) {
 }
 
 int RunKorvel(int argc, char** argv, const EditorEntry& openEditor, const ViewerEntry& openViewer) {
+  // Nothing to parse: the editor starts without building every subcommand's options first.
+  if (argc <= 1) return openEditor(argc, argv, QString());
   CLI::App app("KORVEL turns a drawn profile into a surface of revolution. Without arguments it opens the editor.",
                "korvel");
   app.set_version_flag("--version", kVersionLine, "Print the version and exit");

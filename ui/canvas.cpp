@@ -29,24 +29,41 @@ void Canvas::SetHeightTwips(float twips) { Resize(width_, static_cast<int>(Round
 void Canvas::Resize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (width != width_ || height != height_ || (image_.isNull() && width > 0 && height > 0)) {
+  if (!image_.isNull() && (width != width_ || height != height_)) {
     // The overlapping part of the old drawing survives; new area gets the background.
-    QImage resized(width, height, QImage::Format_RGB32);
+    QImage resized = Filled(width, height, back_);
     const int keptRows = std::min(resized.height(), height_);
     const int keptBytes = std::min(width, width_) * 4;
-    for (int y = 0; y < resized.height(); ++y) {
-      auto* line = resized.scanLine(y);
-      std::fill_n(reinterpret_cast<QRgb*>(line), width, back_);
-      if (y < keptRows) std::copy_n(image_.constScanLine(y), keptBytes, line);
-    }
+    for (int y = 0; y < keptRows; ++y) std::copy_n(image_.constScanLine(y), keptBytes, resized.scanLine(y));
     image_ = std::move(resized);
-    width_ = width;
-    height_ = height;
     bits_ = image_.isNull() ? nullptr : image_.bits();
     stride_ = image_.bytesPerLine();
   }
+  width_ = width;
+  height_ = height;
   resize(width, height);
   Touch();
+}
+
+QImage Canvas::Filled(int width, int height, QRgb color) {
+  // One row filled by hand, then copied: QImage::fill would run the toolkit's AVX fill, which slows later sin/cos.
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(0)), width, color);
+  for (int y = 1; y < height; ++y) std::memcpy(image.scanLine(y), image.constScanLine(0), static_cast<size_t>(width) * 4);
+  return image;
+}
+
+void Canvas::Materialize() {
+  image_ = Filled(width_, height_, back_);
+  bits_ = image_.isNull() ? nullptr : image_.bits();
+  stride_ = image_.bytesPerLine();
+}
+
+QImage Canvas::Image() const {
+  if (image_.isNull()) return Filled(width_, height_, back_);
+  handedOut_ = true;
+  return image_;
 }
 
 void Canvas::SetBackColor(QRgb color) {
@@ -56,9 +73,9 @@ void Canvas::SetBackColor(QRgb color) {
 }
 
 void Canvas::Clear() {
-  // One row filled by hand, then copied: QImage::fill would run the toolkit's AVX fill, which slows later sin/cos.
-  Detach();
-  if (height_ > 0) {
+  // One row filled by hand, then copied, as in Filled. A canvas that never drew is all background already.
+  if (!image_.isNull()) {
+    Detach();
     std::fill_n(reinterpret_cast<QRgb*>(bits_), width_, back_);
     for (int y = 1; y < height_; ++y) std::memcpy(bits_ + y * stride_, bits_, static_cast<size_t>(width_) * 4);
   }
@@ -136,8 +153,8 @@ void Canvas::SetUnderlay(const QImage& underlay) {
 }
 
 QImage Canvas::ShownImage() const {
-  if (underlay_.isNull() || image_.isNull()) return Image();
-  QImage shown = image_.copy();
+  QImage shown = Image();
+  if (underlay_.isNull() || shown.isNull()) return shown;
   const int width = std::min(width_, underlay_.width());
   for (int y = 0; y < std::min(height_, underlay_.height()); ++y) {
     auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
@@ -150,9 +167,12 @@ QImage Canvas::ShownImage() const {
 
 void Canvas::paintEvent(QPaintEvent*) {
   updatePending_ = false;
-  if (image_.isNull()) return;
+  if (width_ == 0 || height_ == 0) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, underlay_.isNull() ? image_ : ShownImage());
+  if (image_.isNull() && underlay_.isNull())
+    painter.fillRect(0, 0, width_, height_, QColor::fromRgb(back_));
+  else
+    painter.drawImage(0, 0, underlay_.isNull() ? image_ : ShownImage());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

@@ -38,10 +38,7 @@ class Canvas : public QWidget {
   void Circle(int centerX, int centerY, int radius, QRgb color);
 
   // The retained drawing; null while the canvas has no rows. The copy shares the pixels until the next drawing.
-  QImage Image() const {
-    handedOut_ = true;
-    return image_;
-  }
+  QImage Image() const;
 
   // A picture shown where the drawing has the background colour; never part of the drawing. Null for none.
   void SetUnderlay(const QImage& underlay);
@@ -57,9 +54,14 @@ class Canvas : public QWidget {
 
  private:
   void Resize(int width, int height);
+  static QImage Filled(int width, int height, QRgb color);
+  // The pixels are made at the first drawing: until then the canvas is all background, which a paint fills
+  // without them, so a canvas the first frame does not show (under the about panel) costs no memory.
+  void Materialize();
   // Drawing writes through bits_, so a copy of the image handed out earlier must not share it. Copies are made
   // only where handedOut_ is set, so the toolkit is asked once after each, not at every pixel and line.
   void Detach() {
+    if (bits_ == nullptr) Materialize();
     if (!handedOut_) return;
     if (!image_.isDetached()) bits_ = image_.bits();
     handedOut_ = false;
