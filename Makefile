@@ -69,7 +69,6 @@ bench: build
 	python3 bench/texture_batch.py --build $(BUILD)
 	/usr/bin/python3 bench/python_bench.py --build $(BUILD)
 	$(BUILD)/bench/korvel_map_writer_bench
-	QT_QPA_PLATFORM=xcb scripts/with-xvfb $(BUILD)/bench/korvel_first_use_bench || true
 	python3 bench/budgets.py --build $(BUILD)
 
 # Draws assets/about.jpg and the README's icon again from the generator.

@@ -48,22 +48,13 @@ std::variant<ShapedInput, QString> ShapeInput(std::span<const ProfilePoint> poin
 namespace {
 
 // One profile is asked for: an animated document's first keyframe alone would pass for the whole of it.
-std::optional<QString> AnimationRefusal(const OpenedProfile& opened, const QString& name) {
-  if (!opened.Animated) return std::nullopt;
-  return name + QStringLiteral(": an animation of %1 keyframes, not one profile; korvel animate bakes it")
-                    .arg(opened.Animated->Keyframes.size());
+std::variant<ShapedInput, QString> ShapeOpened(const OpenedProfile& opened, const QString& name,
+                                               const ShapingOptions& shaping) {
+  if (opened.Animated)
+    return name + QStringLiteral(": an animation of %1 keyframes, not one profile; korvel animate bakes it")
+                      .arg(opened.Animated->Keyframes.size());
+  return ShapeInput(opened.Points, opened.Grid, opened.Kind, name, shaping);
 }
-
-}  // namespace
-
-std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const ShapingOptions& shaping) {
-  const OpenedProfile opened = OpenProfileFile(path);
-  if (!opened.Ok()) return opened.Message;
-  if (std::optional<QString> refusal = AnimationRefusal(opened, path)) return *refusal;
-  return ShapeInput(opened.Points, opened.Grid, opened.Kind, path, shaping);
-}
-
-namespace {
 
 // A path, or "-" for standard input, opened; a problem is printed.
 std::optional<OpenedProfile> OpenInput(const QString& path) {
@@ -98,14 +89,16 @@ bool ShapeKeyframe(const QString& path, Keyframe& keyframe, const GridOptions& c
 
 }  // namespace
 
+std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const ShapingOptions& shaping) {
+  const OpenedProfile opened = OpenProfileFile(path);
+  if (!opened.Ok()) return opened.Message;
+  return ShapeOpened(opened, path, shaping);
+}
+
 std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
   const std::optional<OpenedProfile> opened = OpenInput(path);
   if (!opened) return std::nullopt;
-  if (std::optional<QString> refusal = AnimationRefusal(*opened, InputName(path))) {
-    PrintError(*refusal);
-    return std::nullopt;
-  }
-  std::variant<ShapedInput, QString> shaped = ShapeInput(opened->Points, opened->Grid, opened->Kind, InputName(path), shaping);
+  std::variant<ShapedInput, QString> shaped = ShapeOpened(*opened, InputName(path), shaping);
   if (const QString* problem = std::get_if<QString>(&shaped)) {
     PrintError(*problem);
     return std::nullopt;
