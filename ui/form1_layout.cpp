@@ -27,6 +27,8 @@ QFont WindowFont(const char* family, double points, bool bold) {
   font.setItalic(false);
   font.setUnderline(false);
   font.setStrikeOut(false);
+  // The window's own texts are Latin, so no face needs the fallback list that fontconfig sorts slowly.
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 
