@@ -11,6 +11,12 @@ QString ProfileFilter() { return QStringLiteral("KORVEL profiles (*.%1)").arg(QS
 
 }  // namespace
 
+QString FileTypesByName::type(const QFileInfo& info) const {
+  if (!info.isFile()) return QFileIconProvider::type(info);
+  const QMimeType mime = types_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+  return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
 void ReturnFocus(QWidget* window) {
   if (window != nullptr) window->activateWindow();
 }
@@ -19,13 +25,23 @@ QString AskFileToOpen(QWidget* parent, const QString& directory) {
   const QString filters = QStringLiteral("Profiles and textures (*.%1 *.txt *.bmp *.png);;%2;;Profile text (*.txt);;"
                                          "Texture images (*.bmp *.png);;All files (*)")
                               .arg(QString::fromLatin1(kProfileDocumentExtension), ProfileFilter());
-  const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open profile or texture"), directory, filters);
+  return AskExistingFile(parent, QStringLiteral("Open profile or texture"), directory, filters);
+}
+
+QString AskExistingFile(QWidget* parent, const QString& title, const QString& directory, const QString& filters) {
+  FileTypesByName types;
+  QFileDialog dialog(parent, title, directory, filters);
+  dialog.setIconProvider(&types);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   ReturnFocus(parent);
-  return path;
+  return accepted ? dialog.selectedFiles().first() : QString();
 }
 
 QString AskProfileSavePath(QWidget* parent, const QString& suggestedPath) {
+  FileTypesByName types;
   QFileDialog dialog(parent, QStringLiteral("Save profile"), suggestedPath, ProfileFilter());
+  dialog.setIconProvider(&types);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QString::fromLatin1(kProfileDocumentExtension));
   dialog.selectFile(suggestedPath);

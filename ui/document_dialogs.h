@@ -1,12 +1,27 @@
 #pragma once
 // The file dialogs of the profile documents. Each returns the chosen path, or an empty one when cancelled.
 
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QString>
 
 class QWidget;
 
 namespace korvel {
 
+// Names each listed file's type from its name alone. Qt's own provider reads the first bytes of every file
+// whose extension the MIME database does not know, every profile document among them, and that reading was
+// most of a file dialog's first opening. A dialog's provider must outlive it.
+class FileTypesByName : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override;
+
+ private:
+  QMimeDatabase types_;
+};
+
+// An existing file, with the filters' syntax of QFileDialog.
+QString AskExistingFile(QWidget* parent, const QString& title, const QString& directory, const QString& filters);
 // Profile documents, plain "X Y" text and texture images.
 QString AskFileToOpen(QWidget* parent, const QString& directory);
 // Asks before replacing a file; a name without an extension gets ".korvel".

@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QStringList>
 
+#include "ui/document_dialogs.h"
+
 namespace korvel {
 namespace {
 
@@ -108,7 +110,9 @@ class ExportFileDialog : public QFileDialog {
 std::optional<ExportTarget> ChooseExportTarget(QWidget* parent, const GridOptions& preset) {
   QStringList filters;
   for (const ExportFormatInfo& info : ExportFormats()) filters << Filter(info);
+  FileTypesByName types;
   ExportFileDialog dialog(parent, filters);
+  dialog.setIconProvider(&types);
   dialog.Preset(preset);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::optional<ExportFormat> format = dialog.ChosenFormat();

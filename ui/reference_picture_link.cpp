@@ -1,7 +1,6 @@
 #include "ui/reference_picture_link.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -14,10 +13,8 @@ namespace korvel {
 
 ReferencePictureLink::ReferencePictureLink(Form1& form) : QObject(&form), form_(form) {
   ChoosePicture = [this](const QString& directory) {
-    const QString path = QFileDialog::getOpenFileName(&form_, QStringLiteral("Reference picture"), directory,
-                                                      QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp);;All files (*)"));
-    ReturnFocus(&form_);
-    return path;
+    return AskExistingFile(&form_, QStringLiteral("Reference picture"), directory,
+                           QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp);;All files (*)"));
   };
   AdjustPlacement = [this](ReferencePictureLink& reference) {
     ReferencePictureDialog dialog(&form_, reference);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "ui/document_dialogs.h"
 
 using korvel::ProfilePoint;
 using korvel::test::Editor;
@@ -247,6 +250,20 @@ class DocumentTest : public QObject {
     QCOMPARE(editor.warnings.size(), 1);
     QVERIFY2(editor.warnings.first().contains(QStringLiteral("none.korvel")), qPrintable(editor.warnings.first()));
     QCOMPARE(editor.Points(), (Profile{{10, 20}}));
+  }
+
+  // The file dialogs' type column comes from names alone: a profile holding PNG bytes is not called a picture.
+  void FileDialogTypesComeFromNamesNotContents() {
+    const QTemporaryDir dir;
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const korvel::FileTypesByName types;
+    const QString picture = types.type(QFileInfo(WriteFile(dir, QStringLiteral("picture.png"), "1 2\n")));
+    const QString profile = types.type(QFileInfo(WriteFile(dir, QStringLiteral("profile.korvel"), png)));
+    const QString qtOwn = QFileIconProvider().type(QFileInfo(dir.filePath(QStringLiteral("profile.korvel"))));
+    QCOMPARE(profile, types.type(QFileInfo(WriteFile(dir, QStringLiteral("other.korvel"), "1 2\n"))));
+    QCOMPARE(qtOwn, picture);  // the fixture does fool a reader of contents
+    QVERIFY2(profile != picture, qPrintable(profile));
+    QCOMPARE(types.type(QFileInfo(dir.path())), QFileIconProvider().type(QFileInfo(dir.path())));
   }
 };
 
