@@ -24,7 +24,7 @@ TEST(ExrModuleTest, TheProgramNeedsNoneOfOpenExrsLibraries) {
 TEST_F(KorvelCommandTest, WithoutItsModuleEveryExrUseSaysSoAndChangesNothing) {
   WriteFile(QStringLiteral("vase.korvel"), "# KORVEL profile 1\n0 250\n40 248\n60 200\n30 120\n3 5\n");
   ASSERT_EQ(Korvel(Args({"texture", "vase.korvel", "-o", "vase.exr"})).ExitCode, 0);
-  // The copy's module would be at ../lib/korvel from its folder, which has none.
+  // The copy's module would be at ../lib/<multiarch>/korvel from its folder, which has none.
   ASSERT_TRUE(dir_.mkdir(QStringLiteral("bin")));
   const QString alone = dir_.filePath(QStringLiteral("bin/korvel"));
   ASSERT_TRUE(QFile::copy(g_korvel, alone));
@@ -40,7 +40,7 @@ TEST_F(KorvelCommandTest, WithoutItsModuleEveryExrUseSaysSoAndChangesNothing) {
     const Finished run = RunKorvel(use, dir_.path(), {}, alone);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Stderr.contains(QLatin1String("KORVEL's EXR module cannot be loaded: "))) << run.Stderr.toStdString();
-    EXPECT_TRUE(run.Stderr.contains(QLatin1String("/lib/korvel/korvel-exr.so: cannot open shared object file")))
+    EXPECT_TRUE(run.Stderr.contains(QLatin1String("/korvel/korvel-exr.so: cannot open shared object file")))
         << run.Stderr.toStdString();
   }
   EXPECT_EQ(Snapshot(), before);
