@@ -110,11 +110,6 @@ std::optional<std::string> FirstRowProblem(const StoredMap& map, const MapTexels
 
 }  // namespace
 
-std::optional<std::string> MapSizeProblem(long long width, long long height) {
-  if (width >= 1 && height >= 1 && width <= kMaxGridColumns && height <= kMaxGridRows) return std::nullopt;
-  return "not a position map: " + std::to_string(width) + " x " + std::to_string(height) + " texels";
-}
-
 ReopenedMap ReopenWithSidecar(std::string_view text, const StoredMap& map) {
   const Json sidecar = Json::parse(text, nullptr, false);
   if (sidecar.is_discarded()) return Refuse(kSidecarMismatch, "it is not JSON");

@@ -36,8 +36,12 @@ struct ReopenedMap {
   bool Ok() const { return !Error.has_value(); }
 };
 
-// Why a picture of this size is no map of any grid (1 to 4096 texels each way), or nothing.
-std::optional<std::string> MapSizeProblem(long long width, long long height);
+// Why a picture of this size is no map of any grid (1 to 4096 texels each way), or nothing. Inline, so the
+// EXR module (exr_codec.h) checks with it and links nothing of the core.
+inline std::optional<std::string> MapSizeProblem(long long width, long long height) {
+  if (width >= 1 && height >= 1 && width <= kMaxGridColumns && height <= kMaxGridRows) return std::nullopt;
+  return "not a position map: " + std::to_string(width) + " x " + std::to_string(height) + " texels";
+}
 
 // The sidecar's points and grid, after the map they make is found in the file. Problems with the sidecar
 // itself, or between it and the file, start "sidecar does not match the map: ".

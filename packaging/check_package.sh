@@ -27,7 +27,8 @@ korvel=$root/usr/bin/korvel
 for file in usr/bin/korvel usr/share/applications/korvel.desktop usr/share/mime/packages/korvel.xml \
             usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/korvel.png usr/share/man/man1/korvel.1.gz \
             usr/share/doc/korvel/{README.md,copyright,docs/position-map.md,docs/python.md,docs/blender.md,docs/godot.md} \
-            usr/share/doc/korvel/examples/blender/korvel_blender.py usr/lib/python3/dist-packages/korvel.pyi; do
+            usr/share/doc/korvel/examples/blender/korvel_blender.py usr/lib/python3/dist-packages/korvel.pyi \
+            usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/korvel/korvel-exr.so; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for size in 48 128 256; do
@@ -63,6 +64,21 @@ printf '# KORVEL profile 1\n10 20\n127 255\n64 0\n0 128\n33 77\n100 5\n5 250\n90
 "$build/ui/korvel" texture "$scratch/column.korvel" -o "$scratch/built.bmp" || fail "the build tree's korvel texture failed"
 cmp "$scratch/packaged.bmp" "$scratch/built.bmp" || fail "the packaged korvel texture differs from the build tree's"
 echo "korvel texture: same bytes as the build tree's ($(stat -c %s "$scratch/built.bmp") bytes)"
+
+# OpenEXR comes from the module in /usr/lib/<multiarch>/korvel, loaded on first use: an EXR map with its normal map and
+# a baked animation from the package are the build tree's bytes, and the map reads back.
+printf '# KORVEL profile 1\n10 30\n120 250\n64 10\n0 128\n33 97\n100 5\n5 240\n90 100\n' > "$scratch/bulb.korvel"
+for copy in packaged built; do
+  program=$korvel
+  [ "$copy" = built ] && program=$build/ui/korvel
+  "$program" texture "$scratch/column.korvel" --normals -o "$scratch/$copy.exr" || fail "the $copy korvel texture --format exr failed"
+  "$program" animate "$scratch/column.korvel" "$scratch/bulb.korvel" -O "$scratch/$copy-animation" || fail "the $copy korvel animate failed"
+done
+for file in .exr .normal.exr -animation/column.exr -animation/column.exr.json -animation/column.glb; do
+  cmp "$scratch/packaged$file" "$scratch/built$file" || fail "the packaged korvel's packaged$file differs from the build tree's"
+done
+[ "$("$korvel" profile "$scratch/packaged.exr")" = "$(cat "$scratch/column.korvel")" ] || fail "the packaged korvel cannot read its EXR map back"
+echo "korvel texture --format exr, korvel animate: the build tree's bytes; the EXR map reads back"
 
 # The Python module from the package: it imports with Debian's python3 and writes the packaged korvel's bytes,
 # and imports inside Blender where Blender is installed.

@@ -23,10 +23,12 @@ struct Finished {
   QString Stderr;
 };
 
-inline Finished RunKorvel(const QStringList& arguments, const QString& workingDirectory, const QByteArray& standardInput = {}) {
+// program: another copy of the binary.
+inline Finished RunKorvel(const QStringList& arguments, const QString& workingDirectory, const QByteArray& standardInput = {},
+                          const QString& program = g_korvel) {
   QProcess process;
   process.setWorkingDirectory(workingDirectory);
-  process.start(g_korvel, arguments);
+  process.start(program, arguments);
   process.write(standardInput);
   process.closeWriteChannel();
   EXPECT_TRUE(process.waitForFinished(30000)) << "korvel did not finish";
