@@ -40,7 +40,7 @@ function AnimationControls() {
   clock.style.cssText = "min-width: 7.5em; text-align: right; font-variant-numeric: tabular-nums;";
   bar.append(button, slider, clock);
   document.body.append(bar);
-  return { button, slider, clock };
+  return { bar, button, slider, clock };
 }
 
 class AnimationPlayer {
@@ -55,7 +55,7 @@ class AnimationPlayer {
       this.ShowAt(Number(this.controls.slider.value));
     });
     window.addEventListener("keydown", (event) => {
-      if (event.key !== " " || event.target === this.controls.button) return;
+      if (event.key !== " " || event.target === this.controls.button || !this.stack) return;
       event.preventDefault();
       this.SetPlaying(!this.playing);
     });
@@ -64,9 +64,17 @@ class AnimationPlayer {
   // A new animation: shown from its start, playing.
   Start(surface, stack, decoding) {
     Object.assign(this, { surface, stack, decoding, frames: decoding.frames });
+    this.controls.bar.style.display = "flex";
     this.controls.slider.max = this.frames.period;
     this.ShowAt(0);
     this.SetPlaying(true);
+  }
+
+  // A still map dropped on the page replaces the animation.
+  Stop() {
+    this.SetPlaying(false);
+    this.controls.bar.style.display = "none";
+    this.stack = null;
   }
 
   ShowAt(seconds) {
@@ -108,7 +116,10 @@ const animationReady = new Promise((resolve) => (animationShown = resolve));
 // position-map.js calls both by name when a map arrives from the folder or a drop.
 Decoding = (sidecar, image) => ({ ...StillDecoding(sidecar, image), frames: sidecar.frames });
 SurfaceView.prototype.Show = function (image, decoding) {
-  if (!decoding.frames) return ShowStill.call(this, image, decoding);
+  if (!decoding.frames) {
+    player?.Stop();
+    return ShowStill.call(this, image, decoding);
+  }
   if (image.height !== decoding.frames.count * decoding.frames.rows_per_frame)
     throw new MapError("the sidecar's frames do not fill the map");
   player ??= new AnimationPlayer();
