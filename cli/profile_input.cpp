@@ -56,6 +56,16 @@ std::variant<ShapedInput, QString> ShapeOpened(const OpenedProfile& opened, cons
   return ShapeInput(opened.Points, opened.Grid, opened.Kind, name, shaping);
 }
 
+// ShapeOpened, its problem printed.
+std::optional<ShapedInput> ShapeOpenedOrPrint(const OpenedProfile& opened, const QString& path, const ShapingOptions& shaping) {
+  std::variant<ShapedInput, QString> shaped = ShapeOpened(opened, InputName(path), shaping);
+  if (const QString* problem = std::get_if<QString>(&shaped)) {
+    PrintError(*problem);
+    return std::nullopt;
+  }
+  return std::move(std::get<ShapedInput>(shaped));
+}
+
 // A path, or "-" for standard input, opened; a problem is printed.
 std::optional<OpenedProfile> OpenInput(const QString& path) {
   if (path == QStringLiteral("-")) return OpenStandardInput();
@@ -87,6 +97,18 @@ bool ShapeKeyframe(const QString& path, Keyframe& keyframe, const GridOptions& c
   return true;
 }
 
+// An animated document's keyframes, each shaped.
+std::optional<AnimatedInput> ShapeAnimation(const QString& path, OpenedProfile opened, const ShapingOptions& shaping) {
+  AnimatedInput input;
+  input.Keyframes = std::move(*opened.Animated);
+  GridOptions grid;
+  for (std::size_t k = 0; k < input.Keyframes.Keyframes.size(); ++k) {
+    if (!ShapeKeyframe(path, input.Keyframes.Keyframes[k], opened.Grid, shaping, grid)) return std::nullopt;
+    if (k == 0) input.Grid = grid;
+  }
+  return input;
+}
+
 }  // namespace
 
 std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const ShapingOptions& shaping) {
@@ -98,12 +120,21 @@ std::variant<ShapedInput, QString> ReadShapedFile(const QString& path, const Sha
 std::optional<ShapedInput> ReadShapedInput(const QString& path, const ShapingOptions& shaping) {
   const std::optional<OpenedProfile> opened = OpenInput(path);
   if (!opened) return std::nullopt;
-  std::variant<ShapedInput, QString> shaped = ShapeOpened(*opened, InputName(path), shaping);
-  if (const QString* problem = std::get_if<QString>(&shaped)) {
-    PrintError(*problem);
-    return std::nullopt;
+  return ShapeOpenedOrPrint(*opened, path, shaping);
+}
+
+std::optional<std::variant<ShapedInput, AnimatedInput>> ReadStillOrAnimatedInput(const QString& path,
+                                                                                 const ShapingOptions& shaping) {
+  std::optional<OpenedProfile> opened = OpenInput(path);
+  if (!opened) return std::nullopt;
+  if (opened->Animated) {
+    std::optional<AnimatedInput> animated = ShapeAnimation(path, std::move(*opened), shaping);
+    if (!animated) return std::nullopt;
+    return std::move(*animated);
   }
-  return std::move(std::get<ShapedInput>(shaped));
+  std::optional<ShapedInput> still = ShapeOpenedOrPrint(*opened, path, shaping);
+  if (!still) return std::nullopt;
+  return std::move(*still);
 }
 
 std::optional<AnimatedInput> ReadAnimatedInput(const std::vector<QString>& paths, const std::vector<double>& times,
@@ -119,12 +150,7 @@ std::optional<AnimatedInput> ReadAnimatedInput(const std::vector<QString>& paths
                                                         "times; give it alone, without --times"));
         return std::nullopt;
       }
-      input.Keyframes = std::move(*opened->Animated);
-      for (std::size_t k = 0; k < input.Keyframes.Keyframes.size(); ++k) {
-        if (!ShapeKeyframe(paths[i], input.Keyframes.Keyframes[k], opened->Grid, shaping, grid)) return std::nullopt;
-        if (k == 0) input.Grid = grid;
-      }
-      return input;
+      return ShapeAnimation(paths[i], std::move(*opened), shaping);
     }
     Keyframe keyframe{times.empty() ? static_cast<double>(i) : times[i], std::move(opened->Points)};
     if (!ShapeKeyframe(paths[i], keyframe, opened->Grid, shaping, grid)) return std::nullopt;

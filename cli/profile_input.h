@@ -52,4 +52,9 @@ struct AnimatedInput {
 std::optional<AnimatedInput> ReadAnimatedInput(const std::vector<QString>& paths, const std::vector<double>& times,
                                                const ShapingOptions& shaping);
 
+// One input that may be an animated document: its keyframes, each shaped, or else its one profile as
+// ReadShapedInput reads it. Or nothing after one line on stderr.
+std::optional<std::variant<ShapedInput, AnimatedInput>> ReadStillOrAnimatedInput(const QString& path,
+                                                                                 const ShapingOptions& shaping);
+
 }  // namespace korvel

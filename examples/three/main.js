@@ -3,14 +3,25 @@
 // sidecar's offsets and scales. Lit like KORVEL's shaded preview. Serve this folder after `npm install`,
 // with the map and its sidecar beside this file (?map=NAME.json, by default map.exr.json).
 // 8-bit PNG and float OpenEXR maps: the browser decodes PNGs to 8 bits, so a 16-bit PNG is refused.
+// Or ?glb=NAME.glb: the animated glb korvel animate wrote, played (see animation.js).
 // ?yaw=, ?pitch= and ?distance= set the first view, as KORVEL's preview measures it.
 import * as THREE from "three";
 import { OrbitControls } from "three/addons/controls/OrbitControls.js";
 import { EXRLoader } from "three/addons/loaders/EXRLoader.js";
+import { AnimatedSurface } from "./animation.js";
 
 const target = new THREE.Vector3(0, 127.5, 0);  // KORVEL's orbit: the axis half way up the canvas
 const frameRadius = 180;                        // holds every surface a profile can make
 const fieldOfView = 35;
+// KORVEL's preview lighting, in linear colours; the lights are fixed in model space.
+const lighting = {
+  towardKeyLight: new THREE.Vector3(-0.48, 0.64, 0.60),
+  towardFillLight: new THREE.Vector3(0.48, -0.36, -0.80),
+  keyLightColour: new THREE.Vector3(0.78, 0.76, 0.70),
+  fillLightColour: new THREE.Vector3(0.30, 0.32, 0.38),
+  ambientColour: new THREE.Vector3(0.16, 0.17, 0.20),
+  surfaceColour: new THREE.Vector3(0.86, 0.74, 0.58),
+};
 
 const vertexShader = /* glsl */ `
 uniform highp sampler2D positionMap;
@@ -133,8 +144,8 @@ function Decoding(sidecar) {
   return { scale, offset };
 }
 
-async function Start() {
-  const query = new URLSearchParams(location.search);
+// The surface the map describes, drawn by the shader above.
+async function MapSurface(query) {
   const sidecarName = query.get("map") || "map.exr.json";
   const sidecar = await (await fetch(sidecarName)).json();
   const { texture, storedRange } = await LoadMap(new URL(sidecar.file, new URL(sidecarName, location.href)).href, sidecar);
@@ -155,16 +166,18 @@ async function Start() {
       channelScale: { value: scale },
       axisOffset: { value: offset },
       columnAngleStep: { value: sidecar.columns?.angle_step ?? 6.28318 / sidecar.width },
-      towardKeyLight: { value: new THREE.Vector3(-0.48, 0.64, 0.60) },
-      towardFillLight: { value: new THREE.Vector3(0.48, -0.36, -0.80) },
-      keyLightColour: { value: new THREE.Vector3(0.78, 0.76, 0.70) },
-      fillLightColour: { value: new THREE.Vector3(0.30, 0.32, 0.38) },
-      ambientColour: { value: new THREE.Vector3(0.16, 0.17, 0.20) },
-      surfaceColour: { value: new THREE.Vector3(0.86, 0.74, 0.58) },
+      ...Object.fromEntries(Object.entries(lighting).map(([name, value]) => [name, { value }])),
     },
   });
   const surface = new THREE.Mesh(TexelGrid(sidecar.width, sidecar.height), material);
   surface.frustumCulled = false;  // its positions are texel coordinates until the shader decodes them
+  return surface;
+}
+
+async function Start() {
+  const query = new URLSearchParams(location.search);
+  const animated = query.has("glb") ? await AnimatedSurface(query.get("glb"), lighting) : null;
+  const surface = animated ? animated.object : await MapSurface(query);
   const scene = new THREE.Scene();
   scene.background = new THREE.Color().setRGB(0.16, 0.17, 0.19, THREE.LinearSRGBColorSpace);
   scene.add(surface);
@@ -206,6 +219,7 @@ async function Start() {
   });
   controls.update();
   draw();
+  animated?.Play(draw);
 }
 
 Start().catch((error) => {

@@ -75,7 +75,8 @@ TEST_F(AnimateCommandTest, AnAnimatedDocumentBringsItsSettingsAndOptionsOverride
   EXPECT_EQ(frames["loop"], true);
 }
 
-// A command that makes one surface would otherwise show the first keyframe as if it were the whole document.
+// A command that makes one surface would otherwise show the first keyframe as if it were the whole document
+// (korvel web plays it instead: tests/web).
 TEST_F(AnimateCommandTest, CommandsOfOneProfileRefuseAnAnimatedDocument) {
   const Animation animation{{{0, {{60, 250}, {90, 150}, {40, 20}}}, {1, {{30, 250}, {120, 200}, {110, 100}}}},
                             {30, false, TimeInterpolation::Linear}};
@@ -84,7 +85,7 @@ TEST_F(AnimateCommandTest, CommandsOfOneProfileRefuseAnAnimatedDocument) {
   const auto before = Snapshot();
   for (const QStringList& command : {Args({"texture", "pulse.korvel", "-o", "pulse.png"}),
                                      Args({"mesh", "pulse.korvel", "-o", "pulse.obj"}),
-                                     Args({"web", "pulse.korvel", "-O", "page"}), Args({"profile", "pulse.korvel"})}) {
+                                     Args({"profile", "pulse.korvel"})}) {
     const Finished run = Korvel(command);
     SCOPED_TRACE(command.front().toStdString());
     EXPECT_EQ(run.ExitCode, 1);

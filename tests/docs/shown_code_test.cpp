@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Section{"Browser", "docs/position-map.md", "Use it in a browser", {"examples/web/", "examples/three/"}, false},
                     Section{"Godot", "docs/godot.md", "Use it in Godot", {"examples/godot/"}, false},
                     Section{"Python", "docs/python.md", "Use it from Python", {"python/korvel.pyi", "examples/python/batch_maps.py"}, true},
-                    Section{"Blender", "docs/blender.md", "Use it in Blender", {"examples/blender/korvel_blender.py"}, true}),
+                    Section{"Blender", "docs/blender.md", "Use it in Blender", {"examples/blender/korvel_blender.py"}, true},
+                    Section{"Animation", "docs/animation.md", "Play it in a browser",
+                            {"examples/web/animation.js", "examples/three/animation.js"}, true}),
     [](const testing::TestParamInfo<Section>& section) { return std::string(section.param.Name); });
 
 TEST(ShownCodeTest, ReadsBlocksUnderTheirFileHeadings) {

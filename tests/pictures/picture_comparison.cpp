@@ -45,10 +45,14 @@ Comparison Compare(const QImage& other, const QImage& korvel) {
 
 QImage ReferencePicture(const std::vector<ProfilePoint>& points, const GridOptions& grid, const OrbitView& view,
                         QSize size) {
+  if (!grid.IsDefault()) return ReferencePicture(MapGrid(points, grid), view, size);
   CpuRenderer renderer;
-  return (grid.IsDefault() ? renderer.Render(PositionMap(points), view, size)
-                           : renderer.Render(SurfaceDrawGrid(MapGrid(points, grid)), view, size))
-      .copy();
+  return renderer.Render(PositionMap(points), view, size).copy();
+}
+
+QImage ReferencePicture(const SurfaceGrid& grid, const OrbitView& view, QSize size) {
+  CpuRenderer renderer;
+  return renderer.Render(SurfaceDrawGrid(grid), view, size).copy();
 }
 
 void SaveSideBySide(const QImage& other, const QImage& korvel, const QString& path) {

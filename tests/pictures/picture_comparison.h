@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/map_grid.h"
+#include "geometry/surface_grid.h"
 #include "model/profile.h"
 #include "preview/orbit_camera.h"
 
@@ -44,6 +45,9 @@ Comparison Compare(const QImage& other, const QImage& korvel);
 // the default grid, the exact surface on any other.
 QImage ReferencePicture(const std::vector<ProfilePoint>& points, const GridOptions& grid, const OrbitView& view,
                         QSize size);
+
+// KORVEL's CPU picture of a surface given by its grid (an animation's exact in-between, say).
+QImage ReferencePicture(const SurfaceGrid& grid, const OrbitView& view, QSize size);
 
 // Both pictures side by side (the other left, KORVEL's right) as PATH, for a person to look at.
 void SaveSideBySide(const QImage& other, const QImage& korvel, const QString& path);

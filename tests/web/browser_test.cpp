@@ -2,6 +2,8 @@
 // HTTP server and draws a map KORVEL wrote at a fixed view; once the page says it has drawn, its screenshot
 // is held against KORVEL's own CPU renderer at the same view and size. Both pictures are saved side by
 // side in the build tree.
+// An animation's page and the three.js example's animated glb are set to chosen times through the hook
+// each exposes and held against KORVEL's picture of the exact in-between at that time.
 // Skipped, never passed, where Chromium is missing or cannot make a WebGL2 context.
 //
 // Arguments: KORVEL EXAMPLES_DIR OUTPUT_DIR NODE_DIR (where the three.js example is installed), then gtest's.
@@ -14,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -22,8 +25,12 @@
 #include <iostream>
 #include <vector>
 
+#include "formats/profile_document.h"
+#include "geometry/animation_frames.h"
 #include "geometry/map_grid.h"
+#include "model/animation.h"
 #include "model/profile.h"
+#include "preview/lighting.h"
 #include "tests/pictures/picture_comparison.h"
 #include "tests/pictures/picture_test_main.h"
 #include "tests/web/chromium_session.h"
@@ -148,6 +155,38 @@ void EditChannels(const QString& sidecarPath, const std::function<void(QJsonObje
   file.write(QJsonDocument(sidecar).toJson());
 }
 
+// Four frames a second, looping over three unlike profiles a second apart: one frame is a quarter of the way
+// to the next keyframe, far enough for a wrong frame to show in the silhouette.
+const Animation kPulse{{{0, {{10, 20}, {30, 40}, {35, 120}, {20, 180}, {30, 230}, {45, 245}}},
+                        {1, {{0, 140}, {60, 130}, {110, 150}, {120, 190}, {90, 235}, {60, 245}}},
+                        {2, {{20, 60}, {100, 70}, {80, 120}, {50, 170}, {30, 220}, {70, 245}}}},
+                       {4, true, TimeInterpolation::Linear}};
+
+// A time to show, and the times whose exact surfaces a wrong frame lookup would show instead.
+struct AnimationTime {
+  QString Name;
+  double Seconds;
+  std::vector<std::pair<QString, double>> Wrong;
+};
+
+const AnimationTime kAnimationTimes[] = {
+    {QStringLiteral("keyframe"), 1.0, {{QStringLiteral("a frame early"), 0.75}, {QStringLiteral("a frame late"), 1.25}}},
+    {QStringLiteral("in-between"), 1.625,
+     {{QStringLiteral("a frame early"), 1.375}, {QStringLiteral("a frame late"), 1.875},
+      {QStringLiteral("the pair before"), 0.625}}},
+    {QStringLiteral("loop-seam"), 2.875,
+     {{QStringLiteral("a frame early"), 2.625}, {QStringLiteral("the pair before"), 1.875},
+      {QStringLiteral("held at the last keyframe"), 2.0}}},
+};
+
+// The picture with everything from row `top` down painted as background: what the page's controls cover.
+QImage BelowCleared(QImage picture, int top) {
+  QPainter painter(&picture);
+  painter.fillRect(0, top, picture.width(), picture.height() - top, QColor(PixelOf(kBackgroundColour)));
+  painter.end();
+  return picture;
+}
+
 class WebExampleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -189,6 +228,69 @@ class WebExampleTest : public ::testing::Test {
       std::cout << c.Name.toStdString() << ": " << comparison << "\n";
       if (c.Break) EXPECT_FALSE(comparison.Agrees()) << "a wrong decode passes for the surface: " << comparison;
       else EXPECT_TRUE(comparison.Agrees()) << comparison;
+    }
+  }
+
+  // Writes kPulse as an animated document in the site and runs korvel in directory with arguments, the
+  // document's path for DOCUMENT.
+  void KorvelAnimated(QStringList arguments, const QString& directory) {
+    const QString document = site_.filePath(QStringLiteral("pulse.korvel"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(AnimatedDocumentText(kPulse)));
+    file.close();
+    arguments.replaceInStrings(QStringLiteral("DOCUMENT"), document);
+    const Finished run = RunProgram(g_korvel, arguments, directory);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr.toStdString();
+  }
+
+  // The animation at url set to every time of kAnimationTimes through window.korvelSetTime, each
+  // screenshot held against KORVEL's picture of the exact in-between (with the preview's shading too when
+  // shaded), and against the surfaces of wrong frames, which must fail on the silhouette alone. Below
+  // the page's controls (the row the hook's promise resolves to) both pictures are cleared.
+  void CompareTimes(const QString& prefix, const QString& url, bool shaded, bool controls) {
+    QTemporaryDir profile;
+    ChromiumSession browser(chromium_, ChromiumArguments(profile.path()));
+    ASSERT_TRUE(browser.Started()) << "chromium did not answer on its DevTools pipe";
+    const AnimationGrids grids = KeyframeGrids(kPulse, {});
+    const OrbitView view{25, 20, 1};
+    for (const AnimationTime& time : kAnimationTimes) {
+      const QString name = prefix + QStringLiteral("-") + time.Name;
+      SCOPED_TRACE(name.toStdString());
+      const QString settle = QStringLiteral(
+          "korvelSetTime(%1).then(() => { const bar = document.getElementById('animation-controls');"
+          " return bar ? bar.getBoundingClientRect().top : innerHeight; })").arg(time.Seconds);
+      const LoadedPage page = browser.Load(url, kPictureSize, kPageTimeoutMs, settle);
+      if (page.State == QStringLiteral("no-webgl2") || page.Dom.contains(QStringLiteral("Error creating WebGL context")))
+        GTEST_SKIP() << "Chromium cannot make a WebGL2 context here";
+      ASSERT_EQ(page.State, QStringLiteral("drawn")) << page.Problem.toStdString() << " the page did not draw:\n"
+                                                     << page.Dom.toStdString();
+      ASSERT_TRUE(page.Problem.isEmpty()) << page.Problem.toStdString();
+      ASSERT_EQ(page.Shot.size(), kPictureSize) << "no screenshot of " << url.toStdString();
+      const int top = page.Settled.toInt(-1);
+      if (controls) {
+        ASSERT_TRUE(top > kPictureSize.height() / 2 && top < kPictureSize.height()) << "controls at " << top;
+      } else {
+        ASSERT_EQ(top, kPictureSize.height());
+      }
+      const QImage shot = BelowCleared(page.Shot, top);
+      const auto surfaceAt = [&](double seconds) {
+        return BelowCleared(ReferencePicture(GridAtTime(grids, seconds), view, kPictureSize), top);
+      };
+      const QImage korvel = surfaceAt(time.Seconds);
+      SaveSideBySide(page.Shot, korvel, QDir(g_output).filePath(name + QStringLiteral(".png")));
+      const Comparison right = korvel::Compare(shot, korvel);
+      std::cout << name.toStdString() << " at " << time.Seconds << " s: " << right << "\n";
+      EXPECT_GE(right.IoU, kMinSilhouetteIoU) << right;
+      if (shaded) {
+        EXPECT_TRUE(right.Agrees()) << right;
+      }
+      for (const auto& [wrongName, seconds] : time.Wrong) {
+        const Comparison wrong = korvel::Compare(shot, surfaceAt(seconds));
+        std::cout << "  against " << wrongName.toStdString() << " (the surface at " << seconds
+                  << " s): silhouette IoU " << wrong.IoU << "\n";
+        EXPECT_LT(wrong.IoU, kMinSilhouetteIoU) << wrongName.toStdString() << " passes for the right frame";
+      }
     }
   }
 
@@ -244,6 +346,16 @@ TEST_F(WebExampleTest, PageDrawsTheSurfaceKorvelDrawsAndWrongDecodesFail) {
   Compare(cases, urls);
 }
 
+// korvel web of an animated document: the page plays it, and at a keyframe, between frames and across the
+// loop's seam shows the exact in-between; a frame off by one, or the wrong pair's in-between, does not pass.
+TEST_F(WebExampleTest, AnimatedPageShowsTheInBetweenAtEveryTimeAndWrongFramesFail) {
+  KorvelAnimated({QStringLiteral("web"), QStringLiteral("DOCUMENT"), QStringLiteral("-O"), QStringLiteral("pulse")},
+                 site_.path());
+  Server server(site_.path());
+  ASSERT_TRUE(server.Running());
+  CompareTimes(QStringLiteral("page-pulse"), server.Url(QStringLiteral("pulse/index.html?") + View().Query()), true, true);
+}
+
 // The three.js example from a folder where npm installed the pinned three, drawing an 8-bit PNG and
 // float EXR maps, one of them on a grid of its own.
 class ThreeExampleTest : public WebExampleTest {
@@ -252,7 +364,8 @@ class ThreeExampleTest : public WebExampleTest {
     WebExampleTest::SetUp();
     if (IsSkipped()) return;
     QDir().mkpath(g_nodeDir);
-    for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("main.js"), QStringLiteral("package.json")}) {
+    for (const QString& name : {QStringLiteral("index.html"), QStringLiteral("main.js"), QStringLiteral("animation.js"),
+                                QStringLiteral("package.json")}) {
       const QString to = QDir(g_nodeDir).filePath(name);
       QFile::remove(to);
       ASSERT_TRUE(QFile::copy(g_examples + QStringLiteral("/three/") + name, to)) << name.toStdString();
@@ -284,6 +397,16 @@ TEST_F(ThreeExampleTest, DrawsTheSurfaceKorvelDraws) {
     urls << server.Url(QStringLiteral("index.html?map=") + map + QStringLiteral(".json&") + c.Look.Query());
   }
   Compare(cases, urls);
+}
+
+// korvel animate's glb played by three.js's AnimationMixer: the same times, the same exact in-betweens
+// (silhouettes only: three lights the glb's flat facets, not the preview's smooth normals).
+TEST_F(ThreeExampleTest, AnimatedGlbShowsTheInBetweenAtEveryTimeAndWrongFramesFail) {
+  KorvelAnimated({QStringLiteral("animate"), QStringLiteral("DOCUMENT"), QStringLiteral("-O"), QStringLiteral(".")}, g_nodeDir);
+  Server server(g_nodeDir);
+  ASSERT_TRUE(server.Running());
+  CompareTimes(QStringLiteral("three-pulse"), server.Url(QStringLiteral("index.html?glb=pulse.glb&") + View().Query()),
+               false, false);
 }
 
 }  // namespace

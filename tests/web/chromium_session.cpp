@@ -134,7 +134,7 @@ QJsonObject ChromiumSession::Evaluate(const QString& session, const QString& exp
               session);
 }
 
-LoadedPage ChromiumSession::Load(const QString& url, QSize size, int timeoutMs) {
+LoadedPage ChromiumSession::Load(const QString& url, QSize size, int timeoutMs, const QString& settle) {
   LoadedPage page;
   const QJsonObject target = Call(QStringLiteral("Target.createTarget"), {{QStringLiteral("url"), QStringLiteral("about:blank")}});
   const QString targetId = target[QStringLiteral("targetId")].toString();
@@ -161,6 +161,12 @@ LoadedPage ChromiumSession::Load(const QString& url, QSize size, int timeoutMs) 
     // Before the navigation commits this reads about:blank, whose body has no state.
     page.State = value(Evaluate(session, QStringLiteral("document.body ? document.body.dataset.state || '' : ''"))).toString();
     if (page.State.isEmpty()) usleep(100000);
+  }
+  if (page.State == QStringLiteral("drawn") && !settle.isEmpty()) {
+    const QJsonObject settled = Evaluate(session, settle, true);
+    page.Settled = value(settled);
+    if (settled.contains(QStringLiteral("exceptionDetails")) || settled.contains(QStringLiteral("error")))
+      page.Problem = settle + QStringLiteral(" failed: ") + QString::fromUtf8(QJsonDocument(settled).toJson(QJsonDocument::Compact));
   }
   if (page.State == QStringLiteral("drawn"))
     Evaluate(session, QStringLiteral("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"), true);

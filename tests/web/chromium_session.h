@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct LoadedPage {
   QString Dom;    // the whole document as it stood then
   QImage Shot;    // the viewport, RGB32; null when no screenshot could be taken
   QString Problem;  // why the page could not be loaded or read, if it could not
+  QJsonValue Settled;  // what the settling expression gave, if one was given
 };
 
 class ChromiumSession {
@@ -32,8 +34,9 @@ class ChromiumSession {
   bool Started() const { return started_; }
 
   // Opens url in a new tab with a viewport of size and waits up to timeoutMs for <body data-state> to be
-  // set; a drawn page gets two more frames to present what it drew before the screenshot.
-  LoadedPage Load(const QString& url, QSize size, int timeoutMs);
+  // set; a drawn page gets two more frames to present what it drew before the screenshot. settle, when
+  // given, is a JavaScript expression evaluated (and awaited) once the page has drawn, before those frames.
+  LoadedPage Load(const QString& url, QSize size, int timeoutMs, const QString& settle = {});
 
  private:
   // The result of one command, or an object with "error" when it failed or no answer came in time.

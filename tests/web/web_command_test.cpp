@@ -57,11 +57,54 @@ TEST_F(KorvelCommandTest, WebWritesTheExamplePageTheMapAndItsSidecar) {
   EXPECT_FALSE(ExampleFile(QStringLiteral("index.html")).isEmpty());
 }
 
+constexpr char kPulseDocument[] =
+    "# KORVEL profile 2\n# animation: fps 4 loop yes interpolation linear\n# keyframe: time 0\n60 250\n90 150\n40 20\n"
+    "# keyframe: time 0.5\n30 250\n120 200\n110 100\n";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An animated document's page is the still page loading animation.js too, beside the frames, their sidecar
+// and the glb; a still profile written over it afterwards leaves exactly the still page, nothing of the
+// animation.
+TEST_F(KorvelCommandTest, WebOfAnAnimationWritesThePageThatPlaysItAndAStillPageReplacesIt) {
+  WriteFile(QStringLiteral("pulse.korvel"), kPulseDocument);
+  WriteFile(QStringLiteral("vase.txt"), kVaseText);
+  const Finished animated = Korvel(Args({"web", "pulse.korvel", "-O", "site"}));
+  ASSERT_EQ(animated.ExitCode, 0) << animated.Stderr.toStdString();
+  const QDir site(dir_.filePath(QStringLiteral("site")));
+  EXPECT_EQ(site.entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("animation.js"), QStringLiteral("index.html"), QStringLiteral("map.glb"),
+                         QStringLiteral("map.png"), QStringLiteral("map.png.json"), QStringLiteral("position-map.js")}));
+  QByteArray page = ExampleFile(QStringLiteral("index.html"));
+  const QByteArray stillScripts = R"(<script src="position-map.js"></script>)";
+  ASSERT_EQ(page.count(stillScripts), 1);
+  page.replace(stillScripts, stillScripts + "\n" + R"(<script src="animation.js"></script>)");
+  EXPECT_EQ(ReadAll(site.filePath(QStringLiteral("index.html"))), page);
+  for (const QString& name : {QStringLiteral("position-map.js"), QStringLiteral("animation.js")})
+    EXPECT_EQ(ReadAll(site.filePath(name)), ExampleFile(name)) << name.toStdString();
+  const QJsonObject frames =
+      QJsonDocument::fromJson(ReadAll(site.filePath(QStringLiteral("map.png.json")))).object()[QStringLiteral("frames")].toObject();
+  EXPECT_EQ(frames[QStringLiteral("count")].toInt(), 4);  // 0.5 s to the last keyframe and 0.5 s back, at 4 a second
+  EXPECT_EQ(frames[QStringLiteral("rows_per_frame")].toInt(), 3);
+  EXPECT_TRUE(frames[QStringLiteral("loop")].toBool());
+
+  const Finished still = Korvel(Args({"web", "vase.txt", "-O", "site"}));
+  ASSERT_EQ(still.ExitCode, 0) << still.Stderr.toStdString();
+  EXPECT_EQ(site.entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("index.html"), QStringLiteral("map.png"), QStringLiteral("map.png.json"),
+                         QStringLiteral("position-map.js")}));
+  EXPECT_EQ(ReadAll(site.filePath(QStringLiteral("index.html"))), ExampleFile(QStringLiteral("index.html")));
+}
+
 TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
   WriteFile(QStringLiteral("one.txt"), "1 2\n");
   WriteFile(QStringLiteral("bad.txt"), "40 40\n300 4\n");
   WriteFile(QStringLiteral("vase.txt"), kVaseText);
   WriteFile(QStringLiteral("taken"), "a file, not a folder");
+  WriteFile(QStringLiteral("pulse.korvel"), kPulseDocument);
   struct Case {
     QStringList Arguments;
     int ExitCode;
@@ -74,6 +117,8 @@ TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
       {Args({"web", "vase.txt", "-O", "taken"}), 1, QStringLiteral("korvel: taken is a file, not a folder")},
       {Args({"web", "vase.txt", "-O", "site", "--format", "obj"}), 2, QStringLiteral("korvel: --format: obj is no map format")},
       {Args({"web", "vase.txt"}), 2, QStringLiteral("korvel: --output-dir is required")},
+      {Args({"web", "pulse.korvel", "-O", "site", "--format", "bmp"}), 1,
+       QStringLiteral("korvel: pulse.korvel: an animation's in-betweens need more than 8 bits: use --format png16 or exr")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
@@ -82,8 +127,8 @@ TEST_F(KorvelCommandTest, WebRefusesBadInputAndWritesNothing) {
     EXPECT_TRUE(run.Stderr.startsWith(c.Says)) << run.Stderr.toStdString();
     EXPECT_EQ(run.Stderr.count(u'\n'), 1) << run.Stderr.toStdString();
   }
-  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("bad.txt"), QStringLiteral("one.txt"), QStringLiteral("taken"),
-                                    QStringLiteral("vase.txt")}));
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("bad.txt"), QStringLiteral("one.txt"), QStringLiteral("pulse.korvel"),
+                                    QStringLiteral("taken"), QStringLiteral("vase.txt")}));
 }
 
 }  // namespace
