@@ -3,8 +3,8 @@
 // Mesa the module draws what the CPU path draws, and a copy with no module beside it draws on the CPU.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +13,7 @@
 #include "geometry/texture.h"
 #include "preview/gpu_path.h"
 #include "tests/pictures/picture_comparison.h"
+#include "tests/pictures/picture_test_main.h"
 
 namespace korvel {
 namespace {
@@ -58,8 +59,4 @@ TEST(GpuModuleTest, DISABLED_AloneTheCpuPathDraws) {
 }  // namespace
 }  // namespace korvel
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return korvel::PictureTestMain(argc, argv, {}); }
