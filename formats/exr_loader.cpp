@@ -1,11 +1,7 @@
 // The editor's EXR reader and writer: the module korvel-exr's, loaded the first time a map is read or
 // written (exr_codec.h).
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <system_error>
-
 #include "formats/exr_codec.h"
+#include "modules/module_loader.h"
 
 namespace korvel {
 namespace {
@@ -15,19 +11,10 @@ struct LoadedCodec {
   std::string Error;  // why there is none
 };
 
-// Found from the program's own file, never through the environment or the input: KORVEL_EXR_MODULE is its
-// path relative to the program's folder, the same in the build tree and in the package.
 LoadedCodec Load() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {nullptr, "KORVEL's EXR module cannot be found: /proc/self/exe: " + error.message()};
-  const std::string module = (program.parent_path() / KORVEL_EXR_MODULE).lexically_normal();
-  // Never closed: OpenEXR keeps its threads and caches for the life of the process.
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return {nullptr, std::string("KORVEL's EXR module cannot be loaded: ") + dlerror()};
-  const auto entry = reinterpret_cast<decltype(&korvel_exr_codec)>(dlsym(handle, "korvel_exr_codec"));
-  if (entry == nullptr) return {nullptr, "KORVEL's EXR module " + module + " has no codec: " + dlerror()};
-  return {entry(), {}};
+  const LoadedModule module = LoadModule("EXR", KORVEL_EXR_MODULE, "korvel_exr_codec");
+  if (module.Entry == nullptr) return {nullptr, module.Error};
+  return {reinterpret_cast<decltype(&korvel_exr_codec)>(module.Entry)(), {}};
 }
 
 const LoadedCodec& Exr() {

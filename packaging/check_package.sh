@@ -28,7 +28,7 @@ for file in usr/bin/korvel usr/share/applications/korvel.desktop usr/share/mime/
             usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/korvel.png usr/share/man/man1/korvel.1.gz \
             usr/share/doc/korvel/{README.md,copyright,docs/position-map.md,docs/python.md,docs/blender.md,docs/godot.md} \
             usr/share/doc/korvel/examples/blender/korvel_blender.py usr/lib/python3/dist-packages/korvel.pyi \
-            usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/korvel/korvel-exr.so; do
+            usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/korvel/{korvel-exr.so,korvel-gl.so}; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for size in 48 128 256; do
@@ -36,6 +36,10 @@ for size in 48 128 256; do
     fail "the ${size}-pixel icon has the wrong size"
 done
 echo "files: all there"
+# korvel loads its modules itself, so the package must depend on what they link.
+for library in libopenexr libqt6opengl6; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library, which a module needs"
+done
 
 # The docs folder keeps the source tree's layout: every relative link and picture of the installed pages
 # (outside code blocks) resolves, and examples/ is the source's without npm's installs.

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "preview/cpu_renderer.h"
-#include "preview/gpu_renderer.h"
+#include "preview/gpu_path.h"
 
 namespace korvel {
 
@@ -23,7 +23,7 @@ bool GraphicsDeviceAvailable() {
 // faster for every map bench/preview_bench.cpp draws (20 times for a dense one).
 std::unique_ptr<SurfaceRenderer> MakeSurfaceRenderer() {
   if (GraphicsDeviceAvailable())
-    if (std::unique_ptr<GpuRenderer> gpu = GpuRenderer::Create(GpuRenderer::Software::Refuse)) return gpu;
+    if (std::unique_ptr<SurfaceRenderer> gpu = MakeGpuRenderer(GpuRenderer::Software::Refuse)) return gpu;
   return std::make_unique<CpuRenderer>();
 }
 

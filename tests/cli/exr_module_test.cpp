@@ -1,5 +1,6 @@
-// OpenEXR comes from the module korvel-exr, loaded when a map is first read or written as EXR: the
-// program's own file needs none of OpenEXR's libraries, and a copy without its module says so for every
+// OpenEXR comes from the module korvel-exr, loaded when a map is first read or written as EXR, and Qt's
+// OpenGL from korvel-gl, loaded when the shaded preview first tries the GPU: the program's own file needs
+// none of their libraries, and a copy without its module says so for every
 // EXR use and writes nothing. (Every other test of EXR maps runs with the module.)
 #include <gtest/gtest.h>
 
@@ -11,14 +12,14 @@
 namespace korvel {
 namespace {
 
-TEST(ExrModuleTest, TheProgramNeedsNoneOfOpenExrsLibraries) {
+TEST(ExrModuleTest, TheProgramNeedsNoneOfItsModulesLibraries) {
   QProcess ldd;
   ldd.start(QStringLiteral("ldd"), {g_korvel});
   ASSERT_TRUE(ldd.waitForFinished(30000));
   const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
   ASSERT_TRUE(libraries.contains(QLatin1String("libQt6Core"))) << libraries.toStdString();
-  for (const char* openExr : {"libOpenEXR", "libIex", "libImath", "libIlmThread"})
-    EXPECT_FALSE(libraries.contains(QLatin1String(openExr))) << libraries.toStdString();
+  for (const char* moduleOnly : {"libOpenEXR", "libIex", "libImath", "libIlmThread", "libQt6OpenGL"})
+    EXPECT_FALSE(libraries.contains(QLatin1String(moduleOnly))) << moduleOnly << " in\n" << libraries.toStdString();
 }
 
 TEST_F(KorvelCommandTest, WithoutItsModuleEveryExrUseSaysSoAndChangesNothing) {
