@@ -122,6 +122,7 @@ bool KeyframeTrack::DeleteKeyframe() {
 bool KeyframeTrack::SetSettings(const AnimationSettings& settings) {
   if (!(settings.Fps > 0 && settings.Fps <= kMaxFps) || !FitsFrameLimit(keyframes_, settings)) return false;
   settings_ = settings;
+  playing_ = false;  // its frames were counted at the old rate
   Changed();
   return true;
 }

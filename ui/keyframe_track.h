@@ -64,7 +64,7 @@ class KeyframeTrack {
   bool DeleteKeyframe();
   // After an edit of the shown profile: the keyframe at the current time takes it, or one is added there.
   TrackEdit Follow(const ProfileSnapshot& profile);
-  // False, changing nothing, when the keyframes would make more frames than an animation may have.
+  // Pauses playback. False, changing nothing, when the keyframes would make more frames than an animation may have.
   bool SetSettings(const AnimationSettings& settings);
 
   void Load(const Animation& animation);
