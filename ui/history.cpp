@@ -48,39 +48,66 @@ bool SameState(const EditorState& a, const EditorState& b) {
   return !a.Track && !b.Track && SameProfile(a.Profile, b.Profile);
 }
 
-History::History(const EditorState& initial, std::size_t limit) : states_{initial}, limit_(limit) {
+History::History(const EditorState& initial, std::size_t limit) : profiles_{initial.Profile}, limit_(limit) {
   assert(limit > 0 && "a history must be able to hold at least one step");
+  SetTrack(0, initial.Track);
+}
+
+EditorState History::At(std::size_t index) const {
+  const std::size_t step = dropped_ + index;
+  const auto track = std::lower_bound(tracks_.begin(), tracks_.end(), step,
+                                      [](const auto& entry, std::size_t number) { return entry.first < number; });
+  return {profiles_[index], track != tracks_.end() && track->first == step ? track->second : nullptr};
+}
+
+void History::SetTrack(std::size_t index, std::shared_ptr<const TrackState> track) {
+  const std::size_t step = dropped_ + index;
+  assert((tracks_.empty() || tracks_.back().first <= step) && "only the last step's keyframes change");
+  if (!tracks_.empty() && tracks_.back().first == step) tracks_.pop_back();
+  if (track) tracks_.emplace_back(step, std::move(track));
+}
+
+void History::DropRedo() {
+  profiles_.erase(profiles_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, profiles_.end());
+  while (!tracks_.empty() && tracks_.back().first > dropped_ + current_) tracks_.pop_back();
 }
 
 bool History::Record(const EditorState& state) {
   if (SameState(state, Current())) return false;
-  states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
-  states_.push_back(state);
-  if (states_.size() > limit_ + 1) states_.pop_front();
-  current_ = states_.size() - 1;
+  DropRedo();
+  profiles_.push_back(state.Profile);
+  SetTrack(profiles_.size() - 1, state.Track);
+  if (profiles_.size() > limit_ + 1) {
+    profiles_.pop_front();
+    if (!tracks_.empty() && tracks_.front().first == dropped_) tracks_.pop_front();
+    ++dropped_;
+  }
+  current_ = profiles_.size() - 1;
   return true;
 }
 
 bool History::Amend(const EditorState& state) {
   if (!CanUndo()) return Record(state);
-  states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
-  if (SameState(state, states_[current_ - 1])) {
-    states_.pop_back();
+  DropRedo();
+  if (SameState(state, At(current_ - 1))) {
+    profiles_.pop_back();
+    SetTrack(current_, nullptr);
     --current_;
     return false;
   }
-  states_.back() = state;
+  profiles_.back() = state.Profile;
+  SetTrack(current_, state.Track);
   return true;
 }
 
 std::optional<EditorState> History::Undo() {
   if (!CanUndo()) return std::nullopt;
-  return states_[--current_];
+  return At(--current_);
 }
 
 std::optional<EditorState> History::Redo() {
   if (!CanRedo()) return std::nullopt;
-  return states_[++current_];
+  return At(++current_);
 }
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -59,7 +60,7 @@ bool SameState(const EditorState& a, const EditorState& b);
 
 class History {
  public:
-  // Ten thousand steps of a still profile's 280 bytes: about 2.8 MB at most.
+  // Ten thousand steps of a still profile's 258 bytes: about 2.6 MB at most.
   static constexpr std::size_t kDefaultLimit = 10000;
 
   explicit History(const EditorState& initial, std::size_t limit = kDefaultLimit);
@@ -75,12 +76,21 @@ class History {
   std::optional<EditorState> Redo();
 
   bool CanUndo() const { return current_ > 0; }
-  bool CanRedo() const { return current_ + 1 < states_.size(); }
-  const EditorState& Current() const { return states_[current_]; }
+  bool CanRedo() const { return current_ + 1 < profiles_.size(); }
+  EditorState Current() const { return At(current_); }
   std::size_t UndoSteps() const { return current_; }
 
  private:
-  std::deque<EditorState> states_;
+  EditorState At(std::size_t index) const;
+  // Drops every step after the current one.
+  void DropRedo();
+  void SetTrack(std::size_t index, std::shared_ptr<const TrackState> track);
+
+  std::deque<ProfileSnapshot> profiles_;
+  // The keyframes of the steps that have them, by step number (steps dropped before the first kept one
+  // plus its index), in order: a still profile's steps pay nothing for them.
+  std::deque<std::pair<std::size_t, std::shared_ptr<const TrackState>>> tracks_;
+  std::size_t dropped_ = 0;
   std::size_t current_ = 0;
   std::size_t limit_;
 };

@@ -97,6 +97,35 @@ class HistoryTest : public QObject {
     QVERIFY(!history.Current().Track);  // the still it began as
   }
 
+  // Past the limit the oldest steps go with their keyframes; a still's step between animated ones has none.
+  void KeyframesStayWithTheirSteps() {
+    using korvel::EditorState;
+    using korvel::TrackState;
+    const auto track = [](int16_t x) {
+      return std::make_shared<const TrackState>(
+          TrackState{{std::make_shared<const korvel::Keyframe>(korvel::Keyframe{0, {{x, 0}, {x, 9}}})}, {}, 0});
+    };
+    History history(Profile({}), 3);
+    QVERIFY(history.Record(EditorState(Profile({}), track(1))));
+    QVERIFY(history.Record(Profile({{5, 5}})));
+    QVERIFY(history.Record(EditorState(Profile({}), track(2))));
+    QVERIFY(history.Record(EditorState(Profile({}), track(3))));
+    QVERIFY(history.Amend(EditorState(Profile({}), track(4))));
+    QVERIFY(history.Record(EditorState(Profile({}), track(6))));  // the first step goes
+    const auto keyframeX = [](const EditorState& state) { return state.Track ? state.Track->Keyframes[0]->Points[0].X : -1; };
+    QCOMPARE(keyframeX(history.Current()), int16_t(6));
+    QCOMPARE(keyframeX(*history.Undo()), int16_t(4));
+    QCOMPARE(keyframeX(*history.Undo()), int16_t(2));
+    const EditorState still = *history.Undo();
+    QCOMPARE(keyframeX(still), -1);
+    QCOMPARE(still.Profile.PointCount, int16_t(1));
+    QVERIFY(!history.Undo());
+    QVERIFY(history.Record(EditorState(Profile({}), track(7))));  // drops the redo steps and their keyframes
+    QCOMPARE(keyframeX(*history.Undo()), -1);
+    QCOMPARE(keyframeX(*history.Redo()), int16_t(7));
+    QVERIFY(!history.Redo());
+  }
+
   // Restoring puts back every slot the snapshot holds and the count, and clears the selection.
   void RestoreIsExact() {
     korvel::ProfileStore store;
