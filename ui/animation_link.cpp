@@ -60,6 +60,7 @@ AnimationStrip& AnimationLink::BuiltStrip() {
   const QRect editor = form_.frameGeometry();
   const QRect below(editor.bottomLeft() + QPoint(0, 8), QSize(std::max(strip_->width(), editor.width() / 2), strip_->height()));
   strip_->resize(below.size());
+  strip_->setFixedHeight(strip_->height());
   if (form_.screen() && form_.screen()->availableGeometry().contains(below)) strip_->move(below.topLeft());
   return *strip_;
 }

@@ -6,7 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,15 +17,51 @@
 namespace korvel {
 namespace {
 
+enum class Glyph { None, Previous, Play, Pause, Next };
+
+// The media glyphs drawn as shapes: the style's own are pictures whose decoding would double the strip's
+// first showing.
+QIcon GlyphIcon(Glyph glyph, const QColor& colour) {
+  constexpr int kSize = 16;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  const auto triangle = [&](double left, double right) {
+    painter.drawPolygon(QPolygonF({QPointF(left, 3), QPointF(right, 8), QPointF(left, 13)}));
+  };
+  switch (glyph) {
+    case Glyph::Previous:
+      painter.drawRect(QRectF(3, 3, 2, 10));
+      triangle(13, 5);
+      break;
+    case Glyph::Play:
+      triangle(4, 13);
+      break;
+    case Glyph::Pause:
+      painter.drawRect(QRectF(4, 3, 3, 10));
+      painter.drawRect(QRectF(9, 3, 3, 10));
+      break;
+    case Glyph::Next:
+      triangle(3, 11);
+      painter.drawRect(QRectF(11, 3, 2, 10));
+      break;
+    case Glyph::None:
+      break;
+  }
+  return QIcon(pixmap);
+}
+
 // Buttons take no focus, so Space and PageUp/PageDown stay the strip's keys after a click.
-QToolButton* Button(QWidget* parent, const QString& text, const QString& keys, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+QToolButton* Button(QWidget* parent, const QString& text, const QString& keys, Glyph glyph = Glyph::None) {
   auto* button = new QToolButton(parent);
   button->setText(text);
   button->setToolTip(text + QStringLiteral(" (") + keys + QLatin1Char(')'));
   button->setFocusPolicy(Qt::NoFocus);
-  button->setAutoRaise(false);
-  if (icon != QStyle::SP_CustomBase) {
-    button->setIcon(parent->style()->standardIcon(icon));
+  if (glyph != Glyph::None) {
+    button->setIcon(GlyphIcon(glyph, parent->palette().color(QPalette::ButtonText)));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   } else {
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -44,9 +81,9 @@ QFrame* Separator(QWidget* parent) {
 AnimationStrip::AnimationStrip(QWidget* editor) : QWidget(editor, Qt::Tool) {
   setWindowTitle(QStringLiteral("KORVEL animation"));
   slider_ = new TimeSlider(this);
-  previous_ = Button(this, QStringLiteral("Previous keyframe"), QStringLiteral("PageUp"), QStyle::SP_MediaSkipBackward);
-  play_ = Button(this, QStringLiteral("Play or pause"), QStringLiteral("Space"), QStyle::SP_MediaPlay);
-  next_ = Button(this, QStringLiteral("Next keyframe"), QStringLiteral("PageDown"), QStyle::SP_MediaSkipForward);
+  previous_ = Button(this, QStringLiteral("Previous keyframe"), QStringLiteral("PageUp"), Glyph::Previous);
+  play_ = Button(this, QStringLiteral("Play or pause"), QStringLiteral("Space"), Glyph::Play);
+  next_ = Button(this, QStringLiteral("Next keyframe"), QStringLiteral("PageDown"), Glyph::Next);
   add_ = Button(this, QStringLiteral("Add keyframe"), QStringLiteral("K"));
   delete_ = Button(this, QStringLiteral("Delete keyframe"), QStringLiteral("Shift+K"));
   time_ = new QLabel(this);
@@ -112,7 +149,7 @@ void AnimationStrip::ShowTrack(const KeyframeTrack& track) {
   else
     time_->setText(seconds);
   delete_->setEnabled(current.has_value());
-  play_->setIcon(style()->standardIcon(track.Playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  play_->setIcon(GlyphIcon(track.Playing() ? Glyph::Pause : Glyph::Play, palette().color(QPalette::ButtonText)));
   const QSignalBlocker fps(fps_), loop(loop_), smooth(smooth_);
   fps_->setValue(track.Settings().Fps);
   loop_->setChecked(track.Settings().Loop);

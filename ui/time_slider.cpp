@@ -37,7 +37,7 @@ void TimeSlider::SetTime(double time) {
   update();
 }
 
-QSize TimeSlider::sizeHint() const { return {560, 2 * fontMetrics().height() + 24}; }
+QSize TimeSlider::sizeHint() const { return {560, fontMetrics().height() + 30}; }
 
 QSize TimeSlider::minimumSizeHint() const { return {200, sizeHint().height()}; }
 
@@ -86,8 +86,10 @@ void TimeSlider::paintEvent(QPaintEvent*) {
     const int x = static_cast<int>(std::lround(XOf(t)));
     painter.drawLine(x, groove.bottom() + 2, x, groove.bottom() + 6);
     const QString label = QString::number(t, 'g', 4) + QStringLiteral(" s");
-    const QRect box(x - labelWidth / 2, groove.bottom() + 7, labelWidth, fontMetrics().height());
-    if (box.left() >= 0 && box.right() < width()) painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, label);
+    // Held inside the widget, so the first and last labels show too.
+    const int left = std::clamp(x - labelWidth / 2, 0, std::max(0, width() - labelWidth));
+    painter.drawText(QRect(left, groove.bottom() + 7, labelWidth, fontMetrics().height()),
+                     Qt::AlignHCenter | Qt::AlignTop, label);
   }
 
   // Keyframes as diamonds on the groove.
