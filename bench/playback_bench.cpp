@@ -7,12 +7,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "formats/profile_document.h"
-#include "median_summary.h"
+#include "editor_frame_main.h"
 #include "preview/preview_window.h"
 #include "profiles.h"
 #include "ui/animation_link.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr int kPoints = 64;
 constexpr double kFps = 30;
-constexpr double kGoal = 0.008;  // about half a 60 Hz frame
 
 // A vase that swells and narrows again over two seconds, looping: every frame differs from the last.
 Animation Swelling() {
@@ -89,33 +87,5 @@ void PlaybackFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace korvel::bench;
-  std::vector<char*> args;
-  if (!InitializeInterleaved(argc, argv, args)) return 1;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-
-  using Body = void (*)(benchmark::State&);
-  for (const auto& [name, body] : {std::pair<const char*, Body>{"PowerDraw", PowerDraw}, {"PlaybackFrame", PlaybackFrame}})
-    benchmark::RegisterBenchmark(name, body)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.2)
-        ->Repetitions(9)
-        ->ReportAggregatesOnly(true);
-
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto frame = reporter.medians.find("PlaybackFrame");
-  const auto draw = reporter.medians.find("PowerDraw");
-  if (frame != reporter.medians.end() && draw != reporter.medians.end()) {
-    const Median& f = frame->second;
-    const Median& d = draw->second;
-    std::printf("\nPlayback frame at 64 points with the shaded preview open (medians of this run), goal <= %.0f ms:\n"
-                "  wall  %6.2f ms = %5.1fx PowerDraw alone (%.3f ms): %s\n"
-                "  CPU   %6.2f ms = %5.1fx PowerDraw alone (%.3f ms): %s\n",
-                kGoal * 1e3, f.Wall * 1e3, f.Wall / d.Wall, d.Wall * 1e3, f.Wall <= kGoal ? "met" : "MISSED",
-                f.Cpu * 1e3, f.Cpu / d.Cpu, d.Cpu * 1e3, f.Cpu <= kGoal ? "met" : "MISSED");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return EditorFrameMain(argc, argv, "Playback frame", "PlaybackFrame", PlaybackFrame, PowerDraw);
 }
