@@ -119,8 +119,16 @@ void AnimationLink::PlayOrPause() {
 void AnimationLink::ShowPlaybackAt(double seconds) {
   KeyframeTrack& track = editor_.Track();
   // A grab holds the profile still; playing on would pull the point from under it.
-  if (editor_.Grab().Active()) track.Pause();
-  if (track.ShowFrameAfter(seconds) || !track.Playing()) editor_.ShowTrackTime();
+  if (editor_.Grab().Active()) {
+    track.Pause();
+    Follow();
+    return;
+  }
+  const bool playing = track.Playing();
+  if (track.ShowFrameAfter(seconds))
+    editor_.ShowTrackTime();
+  else if (track.Playing() != playing)
+    Follow();
 }
 
 }  // namespace korvel

@@ -102,7 +102,7 @@ void ProfileEditor::SetAnimationSettings(const AnimationSettings& settings) {
 void ProfileEditor::ShowTrackTime() {
   if (track_.Animated()) {
     const ProfileSnapshot shown = track_.Shown();
-    if (!SameProfile(shown, SnapshotOf(profile_)) || profile_.SelectedPoint != 0) ShowReplacedProfile(shown);
+    if (!SameProfile(shown, SnapshotOf(profile_))) ShowReplacedProfile(shown);
   }
   emit AnimationChanged();
 }

@@ -162,6 +162,59 @@ class AnimationTest : public QObject {
     QCOMPARE(track.KeyframeAt(1).Points, (Profile{{10, 20}, {30, 100}, {60, 150}}));
   }
 
+  // A grab between keyframes adds one keyframe when it is placed: one undo step.
+  void GrabBetweenKeyframesAddsOneKeyframe() {
+    QTemporaryDir dir;
+    Editor editor;
+    korvel::Form1& form = *editor.form;
+    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
+    const korvel::KeyframeTrack& track = form.Editor().Track();
+    form.Editor().GoToTime(0.5);
+    const Profile between = editor.Points();
+    const size_t steps = form.Editor().EditHistory().UndoSteps();
+    editor.Choose(1);
+    const ProfilePoint from = editor.Points()[1];
+    QCursor::setPos(form.Picture2->mapToGlobal(QPoint(from.X, from.Y)));
+    editor.Key(form.Picture2, Qt::Key_G);
+    QVERIFY(form.Editor().Grab().Active());
+    const QPointF to(from.X + 6, from.Y + 4);
+    QCursor::setPos(form.Picture2->mapToGlobal(to.toPoint()));
+    QMouseEvent move(QEvent::MouseMove, to, form.Picture2->mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Picture2, &move);
+    QCOMPARE(track.KeyframeCount(), 3);  // nothing is a keyframe before the grab is placed
+    editor.Key(form.Picture2, Qt::Key_Return);
+    QVERIFY(!form.Editor().Grab().Active());
+    QCOMPARE(track.KeyframeCount(), 4);
+    QCOMPARE(track.KeyframeAt(1).Time, track.Time());
+    Profile moved = between;
+    moved[1] = {static_cast<int16_t>(from.X + 6), static_cast<int16_t>(from.Y + 4)};
+    QCOMPARE(track.KeyframeAt(1).Points, moved);
+    QCOMPARE(form.Editor().EditHistory().UndoSteps(), steps + 1);
+    form.Editor().Undo();
+    QCOMPARE(track.KeyframeCount(), 3);
+    QCOMPARE(editor.Points(), RoundedFrame(track.ToAnimation(), track.Time()));
+  }
+
+  // A grab started while playing stops playback, and the point stays where the grab holds it.
+  void GrabPausesPlayback() {
+    QTemporaryDir dir;
+    Editor editor;
+    korvel::Form1& form = *editor.form;
+    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
+    form.Animation->PlayOrPause();
+    form.Animation->ShowPlaybackAt(0.5);
+    const ProfilePoint point = editor.Points()[1];
+    QCursor::setPos(form.Picture2->mapToGlobal(QPoint(point.X, point.Y)));
+    form.Editor().StartGrab();
+    QVERIFY(form.Editor().Grab().Active());
+    const Profile held = editor.Points();
+    form.Animation->ShowPlaybackAt(0.8);
+    QVERIFY(!form.Editor().Track().Playing());
+    QVERIFY(form.Editor().Grab().Active());
+    QCOMPARE(editor.Points(), held);
+    QCOMPARE(form.Editor().Track().Time(), 0.5);
+  }
+
   // The strip's own buttons and time line do what the keys do.
   void StripButtonsAndTimeLine() {
     QTemporaryDir dir;
