@@ -15,9 +15,17 @@ namespace korvel::bench {
 
 inline constexpr double kEditorFrameGoal = 0.008;  // about half a 60 Hz frame
 
-// what: the frame as the summary names it, "Grab move".
-inline int EditorFrameMain(int argc, char** argv, const char* what, const char* frameName,
-                           void (*frame)(benchmark::State&), void (*powerDraw)(benchmark::State&)) {
+// PowerDraw alone in the window a frame benchmark sets up.
+template <typename Editor>
+void PowerDrawIn(benchmark::State& state) {
+  Editor editor;
+  for (auto _ : state) editor.form->PowerDraw();
+}
+
+// what: the frame as the summary names it, "Grab move". Editor: the window the frame runs in, with a form.
+template <typename Editor>
+int EditorFrameMain(int argc, char** argv, const char* what, const char* frameName, void (*frame)(benchmark::State&)) {
+  void (*powerDraw)(benchmark::State&) = PowerDrawIn<Editor>;
   std::vector<char*> args;
   if (!InitializeInterleaved(argc, argv, args)) return 1;
   // The offscreen platform: the preview's CPU path, and no window manager to take the focus away mid-frame.

@@ -42,11 +42,6 @@ struct Editor {
   std::unique_ptr<Form1> form;
 };
 
-void PowerDraw(benchmark::State& state) {
-  Editor editor;
-  for (auto _ : state) editor.form->PowerDraw();
-}
-
 // From the pointer's move to every view painted, the shaded preview's picture included.
 void GrabMoveFrame(benchmark::State& state) {
   Editor editor;
@@ -95,5 +90,5 @@ void GrabMoveFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace korvel::bench;
-  return EditorFrameMain(argc, argv, "Grab move", "GrabMoveFrame", GrabMoveFrame, PowerDraw);
+  return EditorFrameMain<Editor>(argc, argv, "Grab move", "GrabMoveFrame", GrabMoveFrame);
 }

@@ -51,11 +51,6 @@ struct Editor {
   std::unique_ptr<Form1> form;
 };
 
-void PowerDraw(benchmark::State& state) {
-  Editor editor;
-  for (auto _ : state) editor.form->PowerDraw();
-}
-
 void PlaybackFrame(benchmark::State& state) {
   Editor editor;
   Form1& form = *editor.form;
@@ -87,5 +82,5 @@ void PlaybackFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace korvel::bench;
-  return EditorFrameMain(argc, argv, "Playback frame", "PlaybackFrame", PlaybackFrame, PowerDraw);
+  return EditorFrameMain<Editor>(argc, argv, "Playback frame", "PlaybackFrame", PlaybackFrame);
 }

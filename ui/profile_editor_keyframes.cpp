@@ -1,7 +1,5 @@
 // The editor's keyframe commands: what K, Shift+K, PageUp, PageDown and the animation strip do.
 
-#include <QGroupBox>
-
 #include "ui/form1.h"
 #include "ui/profile_editor.h"
 

@@ -79,6 +79,14 @@ bool TextureIsStillMapOf(const Editor& editor, const Profile& profile, QString* 
   return true;
 }
 
+// The editor with kDocument open.
+struct PulseEditor : Editor {
+  PulseEditor() {
+    if (!form->Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument))) qFatal("cannot open the fixture");
+  }
+  QTemporaryDir dir;
+};
+
 }  // namespace
 
 class AnimationTest : public QObject {
@@ -164,10 +172,8 @@ class AnimationTest : public QObject {
 
   // A grab between keyframes adds one keyframe when it is placed: one undo step.
   void GrabBetweenKeyframesAddsOneKeyframe() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     const korvel::KeyframeTrack& track = form.Editor().Track();
     form.Editor().GoToTime(0.5);
     const Profile between = editor.Points();
@@ -197,10 +203,8 @@ class AnimationTest : public QObject {
 
   // A grab started while playing stops playback, and the point stays where the grab holds it.
   void GrabPausesPlayback() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     form.Animation->PlayOrPause();
     form.Animation->ShowPlaybackAt(0.5);
     const ProfilePoint point = editor.Points()[1];
@@ -217,10 +221,8 @@ class AnimationTest : public QObject {
 
   // The strip's own buttons and time line do what the keys do.
   void StripButtonsAndTimeLine() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     korvel::AnimationStrip& strip = *form.Animation->Strip();
     const korvel::KeyframeTrack& track = form.Editor().Track();
     const int x = [&] {
@@ -245,10 +247,8 @@ class AnimationTest : public QObject {
 
   // Space, PageUp and PageDown stay the keys of a control that uses them while it has the focus.
   void ControlsKeepTheirOwnKeys() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     const korvel::KeyframeTrack& track = form.Editor().Track();
     editor.Key(form.List1, Qt::Key_PageDown);
     QCOMPARE(track.Time(), 0.0);
@@ -270,10 +270,8 @@ class AnimationTest : public QObject {
 
   // Every frame of playback is the in-between rounded to whole pixels, in the texture and the shaded preview.
   void PlaybackShowsEveryFrameInEveryView() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     const Animation animation = form.Editor().Track().ToAnimation();
     form.ShadedPreview->Toggle();
     korvel::PreviewWindow& preview = *form.ShadedPreview->Window();
@@ -300,10 +298,8 @@ class AnimationTest : public QObject {
 
   // Played by its timer, the time moves on in whole frames and the texture is the frame shown.
   void PlaybackRunsOnItsTimer() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     const Animation animation = form.Editor().Track().ToAnimation();
     editor.Key(form.Picture2, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(form.Editor().Track().Time() >= 0.3, 5000);
@@ -318,16 +314,14 @@ class AnimationTest : public QObject {
 
   // A keyframe of fewer than 2 points is kept while drawing it, but never saved.
   void SmallKeyframeIsNotSaved() {
-    QTemporaryDir dir;
-    Editor editor;
+    PulseEditor editor;
     korvel::Form1& form = *editor.form;
-    QVERIFY(form.Editor().OpenFile(Write(dir, QStringLiteral("pulse.korvel"), kDocument)));
     QTest::mouseClick(form.Command6, Qt::LeftButton);  // Delete All at the first keyframe
     QCOMPARE(form.Editor().Track().KeyframeAt(0).Points.size(), size_t(0));
     bool asked = false;
     form.Editor().ChooseProfileSavePath = [&](const QString&) {
       asked = true;
-      return dir.filePath(QStringLiteral("out.korvel"));
+      return editor.dir.filePath(QStringLiteral("out.korvel"));
     };
     form.Editor().SaveProfileWithDialog();
     QVERIFY(!asked);
