@@ -20,7 +20,8 @@ using Points = std::vector<ProfilePoint>;
 ProfileSnapshot Profile(const Points& points) { return korvel::SnapshotOfPoints(points); }
 
 Points Shown(const KeyframeTrack& track) {
-  const auto points = korvel::SnapshotPoints(track.Shown());
+  const ProfileSnapshot shown = track.Shown();
+  const auto points = korvel::SnapshotPoints(shown);
   return {points.begin(), points.end()};
 }
 
