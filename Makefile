@@ -61,6 +61,7 @@ bench: build
 	$(BUILD)/bench/korvel_core_bench
 	$(BUILD)/bench/korvel_redraw_bench
 	$(BUILD)/bench/korvel_grab_bench
+	$(BUILD)/bench/korvel_playback_bench
 	LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb scripts/with-xvfb $(BUILD)/bench/korvel_preview_bench
 	$(BUILD)/bench/korvel_history_bench
 	python3 bench/startup/measure.py --build $(BUILD)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every budget of the editor in one table, each row with its goal and "met" or "MISSED".
 
-Runs the start-up measurement, the redraw, grab and shaded-preview benchmarks and the first use of each
+Runs the start-up measurement, the redraw, grab, playback and shaded-preview benchmarks and the first use of each
 part built on demand, from one build, and prints one table. `make bench` runs it last.
 
 Usage: bench/budgets.py [--build DIR] [--runs N]
@@ -68,6 +68,7 @@ def main():
     redraw = benchmark_medians([os.path.join(bench, "korvel_redraw_bench"),
                                 "--benchmark_filter=^(Floor|PowerDraw|ListClick)/"], offscreen)
     grab = benchmark_medians([os.path.join(bench, "korvel_grab_bench")], offscreen)
+    playback = benchmark_medians([os.path.join(bench, "korvel_playback_bench")], offscreen)
     shaded = benchmark_medians([os.path.join(bench, "korvel_preview_bench"), "--benchmark_filter=^CpuFrame/"],
                                offscreen)
 
@@ -91,6 +92,8 @@ def main():
         click / draw <= LIST_CLICK_GOAL)
     frame = grab["GrabMoveFrame"][1] * 1e3
     row("grab frame, shaded preview open", f"{frame:.2f} ms", f"<= {FRAME_GOAL_MS:.0f} ms", frame <= FRAME_GOAL_MS)
+    frame = playback["PlaybackFrame"][1] * 1e3
+    row("playback frame, shaded preview open", f"{frame:.2f} ms", f"<= {FRAME_GOAL_MS:.0f} ms", frame <= FRAME_GOAL_MS)
     frame = shaded["CpuFrame"][1] * 1e3
     row("shaded frame, 64 points", f"{frame:.2f} ms", f"<= {FRAME_GOAL_MS:.0f} ms", frame <= FRAME_GOAL_MS)
     for what, ms in first_uses(args.build):

@@ -44,6 +44,7 @@ const Feature kFeatures[] = {
     {"reference-picture", "reference picture dialog (Ctrl+B)", Qt::Key_B, Qt::ControlModifier, true},
     {"coordinates-dialog", "coordinates dialog (Enter)", Qt::Key_Return, Qt::NoModifier, true},
     {"grab", "grab mode (G), views repainted", Qt::Key_G, Qt::NoModifier, false},
+    {"animation-strip", "animation strip (K, the first keyframe)", Qt::Key_K, Qt::NoModifier, true},
 };
 
 // Notes when a window other than the editor's has handled its first exposure, which paints it, then closes it

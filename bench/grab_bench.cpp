@@ -10,11 +10,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "median_summary.h"
+#include "editor_frame_main.h"
 #include "preview/preview_window.h"
 #include "profiles.h"
 #include "ui/canvas.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr int kPoints = 64;
 constexpr int kGrabbedRow = 31;
-constexpr double kGoal = 0.008;  // about half a 60 Hz frame
 
 // The real window with the typical profile, the about panel dismissed and point 32 selected.
 struct Editor {
@@ -43,11 +41,6 @@ struct Editor {
   Module1 module;
   std::unique_ptr<Form1> form;
 };
-
-void PowerDraw(benchmark::State& state) {
-  Editor editor;
-  for (auto _ : state) editor.form->PowerDraw();
-}
 
 // From the pointer's move to every view painted, the shaded preview's picture included.
 void GrabMoveFrame(benchmark::State& state) {
@@ -97,35 +90,5 @@ void GrabMoveFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace korvel::bench;
-  std::vector<char*> args;
-  if (!InitializeInterleaved(argc, argv, args)) return 1;
-  // The offscreen platform: the preview's CPU path, and no window manager to take the focus away mid-grab.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-
-  using Body = void (*)(benchmark::State&);
-  for (const auto& [name, body] : {std::pair<const char*, Body>{"PowerDraw", PowerDraw}, {"GrabMoveFrame", GrabMoveFrame}})
-    benchmark::RegisterBenchmark(name, body)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.2)
-        ->Repetitions(9)
-        ->ReportAggregatesOnly(true);
-
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto frame = reporter.medians.find("GrabMoveFrame");
-  const auto draw = reporter.medians.find("PowerDraw");
-  if (frame != reporter.medians.end() && draw != reporter.medians.end()) {
-    const Median& f = frame->second;
-    const Median& d = draw->second;
-    // Wall time is what the user waits for, but grows with whatever else shares the two cores; CPU time does not.
-    std::printf("\nGrab move at 64 points with the shaded preview open (medians of this run), goal <= %.0f ms:\n"
-                "  wall  %6.2f ms = %5.1fx PowerDraw alone (%.3f ms): %s\n"
-                "  CPU   %6.2f ms = %5.1fx PowerDraw alone (%.3f ms): %s\n",
-                kGoal * 1e3, f.Wall * 1e3, f.Wall / d.Wall, d.Wall * 1e3, f.Wall <= kGoal ? "met" : "MISSED",
-                f.Cpu * 1e3, f.Cpu / d.Cpu, d.Cpu * 1e3, f.Cpu <= kGoal ? "met" : "MISSED");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return EditorFrameMain<Editor>(argc, argv, "Grab move", "GrabMoveFrame", GrabMoveFrame);
 }

@@ -129,4 +129,11 @@ SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QStr
   return WriteFileAtomically(QByteArray(text.data(), static_cast<qsizetype>(text.size())), path);
 }
 
+SaveOutcome SaveAnimatedDocument(const Animation& animation, const QString& path, const ReferencePictureLine* reference,
+                                 const GridOptions& grid) {
+  if (animation.Keyframes.empty()) return SaveFailure(path, QStringLiteral("the animation has no keyframes"));
+  const std::string text = AnimatedDocumentText(animation, reference, grid);
+  return WriteFileAtomically(QByteArray(text.data(), static_cast<qsizetype>(text.size())), path);
+}
+
 }  // namespace korvel

@@ -53,5 +53,8 @@ OpenedProfile OpenProfileBytes(const QByteArray& bytes, const QString& name);
 // profile is refused.
 SaveOutcome SaveProfileDocument(std::span<const ProfilePoint> points, const QString& path,
                                 const ReferencePictureLine* reference = nullptr, const GridOptions& grid = {});
+// The same for an animation (AnimatedDocumentText: one keyframe is a still document); no keyframe is refused.
+SaveOutcome SaveAnimatedDocument(const Animation& animation, const QString& path,
+                                 const ReferencePictureLine* reference = nullptr, const GridOptions& grid = {});
 
 }  // namespace korvel

@@ -7,14 +7,14 @@
 
 namespace korvel {
 
-void Document::SetFile(const QString& path, const ProfileSnapshot& profile) {
+void Document::SetFile(const QString& path, const EditorState& state) {
   path_ = path;
-  stored_ = profile;
+  stored_ = state;
 }
 
-QString Document::WindowTitle(const QString& base, const ProfileSnapshot& profile) const {
+QString Document::WindowTitle(const QString& base, const EditorState& state) const {
   if (!HasFile()) return base;
-  return base + QStringLiteral(" - ") + QFileInfo(path_).fileName() + (Modified(profile) ? QStringLiteral("*") : QString());
+  return base + QStringLiteral(" - ") + QFileInfo(path_).fileName() + (Modified(state) ? QStringLiteral("*") : QString());
 }
 
 QString Document::SuggestedProfilePath(const QString& directory) const {

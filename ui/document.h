@@ -10,14 +10,14 @@ namespace korvel {
 
 class Document {
  public:
-  // After a file was opened or the profile saved to it: the profile as that file holds it.
-  void SetFile(const QString& path, const ProfileSnapshot& profile);
+  // After a file was opened or the profile saved to it: the profile (or animation) as that file holds it.
+  void SetFile(const QString& path, const EditorState& state);
   bool HasFile() const { return !path_.isEmpty(); }
   const QString& Path() const { return path_; }
-  bool Modified(const ProfileSnapshot& profile) const { return HasFile() && !SameProfile(profile, stored_); }
+  bool Modified(const EditorState& state) const { return HasFile() && !SameState(state, stored_); }
 
   // The base title alone without a file; with one, its name and a "*" while the profile differs from it.
-  QString WindowTitle(const QString& base, const ProfileSnapshot& profile) const;
+  QString WindowTitle(const QString& base, const EditorState& state) const;
   // The grid the opened map was made on, or a document's map grid line: what Export proposes and a saved
   // document keeps. The default for a profile drawn or read without one.
   void SetMapGrid(const GridOptions& grid) { mapGrid_ = grid; }
@@ -28,7 +28,7 @@ class Document {
 
  private:
   QString path_;
-  ProfileSnapshot stored_;
+  EditorState stored_;
   GridOptions mapGrid_;
 };
 

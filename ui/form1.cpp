@@ -18,6 +18,7 @@
 #include "geometry/numeric.h"
 #include "geometry/texture.h"
 #include "geometry/wireframe.h"
+#include "ui/animation_link.h"
 #include "ui/canvas.h"
 #include "ui/document_dialogs.h"
 #include "ui/file_drop.h"
@@ -67,6 +68,7 @@ Form1::Form1(Module1& module, QWidget* parent)
   AcceptDroppedFiles(this, [this](const QString& path) { editor_->OpenFile(path); });
   ShadedPreview = new ShadedPreviewLink(*this, module_.Profile);
   Reference = new ReferencePictureLink(*this);
+  Animation = new AnimationLink(*this, *editor_);
 }
 
 void Form1::ConnectEvents() {

@@ -18,6 +18,7 @@ class QScrollBar;
 
 namespace korvel {
 
+class AnimationLink;
 class Canvas;
 class ListBox;
 class PictureBox;
@@ -52,6 +53,8 @@ class Form1 : public QWidget {
   ShadedPreviewLink* ShadedPreview = nullptr;
   // Ctrl+B's picture to trace, shown under the profile canvas's drawing.
   ReferencePictureLink* Reference = nullptr;
+  // The keyframes' strip window and playback, built when first used.
+  AnimationLink* Animation = nullptr;
 
   // In stacking order, top first, per container.
   QGroupBox* Frame2 = nullptr;

@@ -40,13 +40,6 @@ bool IsModifierKey(int key) {
          key == Qt::Key_AltGr;
 }
 
-ProfileSnapshot SnapshotOfPoints(std::span<const ProfilePoint> points) {
-  ProfileSnapshot profile;
-  std::copy(points.begin(), points.end(), profile.Points.begin());
-  profile.PointCount = static_cast<int16_t>(points.size());
-  return profile;
-}
-
 }  // namespace
 
 ProfileEditor::ProfileEditor(Form1& form, ProfileStore& profile)
@@ -83,22 +76,28 @@ bool ProfileEditor::eventFilter(QObject*, QEvent* event) {
 void ProfileEditor::RecordEdit() {
   // A grab is one step, recorded when it is confirmed.
   if (grab_.Active()) return;
-  const ProfileSnapshot profile = SnapshotOf(profile_);
+  const TrackEdit edit = track_.Follow(SnapshotOf(profile_));
+  const EditorState state = CurrentState();
   const int16_t point = profile_.SelectedPoint;
   if (!nudging_) {
-    if (history_.Record(profile)) nudged_ = 0;
+    if (history_.Record(state)) nudged_ = 0;
   } else if (nudged_ == point && point != 0) {
-    if (!history_.Amend(profile)) nudged_ = 0;
-  } else if (history_.Record(profile)) {
+    if (!history_.Amend(state)) nudged_ = 0;
+  } else if (history_.Record(state)) {
     nudged_ = point;
   }
   // Anything but a nudge ends the run of nudges, even when it changed nothing.
   if (!nudging_) nudged_ = 0;
+  ReportTrackEdit(edit);
   ShowTitle();
 }
 
+EditorState ProfileEditor::CurrentState() const {
+  return {SnapshotOf(profile_), track_.Animated() ? track_.State() : nullptr};
+}
+
 void ProfileEditor::ShowTitle() {
-  QString title = document_.WindowTitle(QStringLiteral("KORVEL ") + QString::fromLatin1(kVersion), SnapshotOf(profile_));
+  QString title = document_.WindowTitle(QStringLiteral("KORVEL ") + QString::fromLatin1(kVersion), CurrentState());
   if (grab_.Active()) title += QStringLiteral(" - ") + grab_.Status();
   if (form_.windowTitle() != title) form_.setWindowTitle(title);
 }
@@ -120,15 +119,18 @@ void ProfileEditor::MoveSelectedTo(ProfilePoint to) {
   form_.VScroll1->setValue(to.Y);
 }
 
+// An animation's step is shown at the time of the edit undone or redone, so the user sees what changed.
 void ProfileEditor::Undo() {
   form_.Run([&] {
-    if (const std::optional<ProfileSnapshot> state = history_.Undo()) ShowReplacedProfile(*state);
+    const std::shared_ptr<const TrackState> undone = history_.Current().Track;
+    if (const std::optional<EditorState> state = history_.Undo()) ShowState(*state, undone ? undone->Time : track_.Time());
   });
 }
 
 void ProfileEditor::Redo() {
   form_.Run([&] {
-    if (const std::optional<ProfileSnapshot> state = history_.Redo()) ShowReplacedProfile(*state);
+    if (const std::optional<EditorState> state = history_.Redo())
+      ShowState(*state, state->Track ? state->Track->Time : track_.Time());
   });
 }
 
@@ -251,22 +253,16 @@ bool ProfileEditor::OpenFile(const QString& path) {
       form_.ShowWarning(form_.windowTitle(), read.Message);
       return;
     }
-    // Opened as its first keyframe, a save would drop the others.
-    if (read.Animated) {
-      form_.ShowWarning(form_.windowTitle(),
-                        QStringLiteral("%1 is an animation of %2 keyframes; the editor opens single profiles. "
-                                       "korvel animate bakes it.")
-                            .arg(QDir::toNativeSeparators(path))
-                            .arg(read.Animated->Keyframes.size()));
-      return;
-    }
-    const ProfileSnapshot profile = SnapshotOfPoints(read.Points);
+    if (read.Animated) track_.Load(*read.Animated);
+    else track_.Clear();
+    const ProfileSnapshot profile = read.Animated ? track_.Shown() : SnapshotOfPoints(read.Points);
     form_.Frame2->hide();
     ShowReplacedProfile(profile);
-    document_.SetFile(QFileInfo(path).absoluteFilePath(), profile);
+    document_.SetFile(QFileInfo(path).absoluteFilePath(), CurrentState());
     document_.SetMapGrid(read.Grid);
     form_.Reference->Restore(read.Reference, path);
     opened = true;
+    emit AnimationChanged();
   });
   return opened;
 }
@@ -279,20 +275,31 @@ void ProfileEditor::OpenWithDialog() {
 
 void ProfileEditor::SaveProfileWithDialog() {
   form_.Run([&] {
+    // Two keyframes or more are an animated document; one is a still, its profile the one shown.
+    const bool animated = track_.KeyframeCount() >= 2;
     const std::span<const ProfilePoint> points = ProfilePoints(profile_);
-    if (points.empty()) {
+    if (animated && track_.TooSmallKeyframe()) {
+      form_.ShowWarning(form_.windowTitle(),
+                        QStringLiteral("The keyframe at %1 s has fewer than 2 points: add points to it, or delete it "
+                                       "(Shift+K), before saving.")
+                            .arg(*track_.TooSmallKeyframe()));
+      return;
+    }
+    if (!animated && points.empty()) {
       form_.ShowWarning(form_.windowTitle(), QStringLiteral("The profile has no points to save: add at least one."));
       return;
     }
     const QString path = ChooseProfileSavePath(document_.SuggestedProfilePath(QDir::currentPath()));
     if (path.isEmpty()) return;
     const std::optional<ReferencePictureLine> reference = form_.Reference->LineFor(path);
-    const SaveOutcome outcome = SaveProfileDocument(points, path, reference ? &*reference : nullptr, document_.MapGrid());
+    const ReferencePictureLine* line = reference ? &*reference : nullptr;
+    const SaveOutcome outcome = animated ? SaveAnimatedDocument(track_.ToAnimation(), path, line, document_.MapGrid())
+                                         : SaveProfileDocument(points, path, line, document_.MapGrid());
     if (!outcome.Ok) {
       form_.ShowWarning(form_.windowTitle(), outcome.Message);
       return;
     }
-    document_.SetFile(QFileInfo(path).absoluteFilePath(), SnapshotOf(profile_));
+    document_.SetFile(QFileInfo(path).absoluteFilePath(), CurrentState());
   });
 }
 

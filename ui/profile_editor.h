@@ -1,6 +1,6 @@
 #pragma once
 // The editor's behaviour beyond the window's own handlers: the commands reached by keys, modifier clicks, drops
-// and the command line, the grab, the undo history and the open document. Each command changes the profile as
+// and the command line, the grab, the undo history, the open document and its keyframes. Each command changes the profile as
 // one undoable step and redraws through the window, or refuses with a message and changes nothing.
 
 #include <QObject>
@@ -12,6 +12,7 @@
 #include "ui/document.h"
 #include "ui/grab_mode.h"
 #include "ui/history.h"
+#include "ui/keyframe_track.h"
 
 namespace korvel {
 
@@ -53,12 +54,34 @@ class ProfileEditor : public QObject {
   void StartGrab();
   static constexpr int kGrabReach = 8;
 
-  // After every handler: a changed profile becomes an undo step, and the title follows the document.
+  // After every handler: a changed profile becomes an undo step, and the title follows the document. While
+  // the document is animated the edit goes to the keyframe at the current time, or adds one there.
   Q_SLOT void RecordEdit();
+
+  // Keyframes (profile_editor_keyframes.cpp). K: a keyframe at the current time holding the profile shown.
+  void AddKeyframe();
+  // Shift+K: the keyframe at the current time goes.
+  void DeleteKeyframe();
+  // Shows the animation at another time; no edit.
+  void GoToTime(double time);
+  // PageUp (-1), PageDown (+1).
+  void StepToKeyframe(int direction);
+  void SetAnimationSettings(const AnimationSettings& settings);
+  // Shows the track's frame at its current time, after playback moved it.
+  void ShowTrackTime();
+  // The track itself, for playback to move its time.
+  KeyframeTrack& Track() { return track_; }
+  const KeyframeTrack& Track() const { return track_; }
 
   const Document& CurrentDocument() const { return document_; }
   const History& EditHistory() const { return history_; }
   const GrabMode& Grab() const { return grab_; }
+
+ signals:
+  // The keyframes, the settings, the time or playing changed.
+  void AnimationChanged();
+  // What the user should read about the keyframes, such as an edit between keyframes adding one.
+  void AnimationNote(const QString& text);
 
  protected:
   // Sees the user's every key, click and shortcut: anything but a nudge ends a run of nudges.
@@ -67,6 +90,12 @@ class ProfileEditor : public QObject {
  private:
   // Shows a profile that replaced the whole one: nothing selected, everything redrawn.
   void ShowReplacedProfile(const ProfileSnapshot& profile);
+  // The whole state an undo step holds now.
+  EditorState CurrentState() const;
+  // Puts a step back; an animation is shown at `time`.
+  void ShowState(const EditorState& state, double time);
+  // Says what an edit did to the keyframes.
+  void ReportTrackEdit(TrackEdit edit);
   // Puts the selected point at `to` and shows it: redraw, circle and both bars, which run no handler of theirs.
   void MoveSelectedTo(ProfilePoint to);
   void ShowTitle();
@@ -75,6 +104,7 @@ class ProfileEditor : public QObject {
   ProfileStore& profile_;
   History history_;
   Document document_;
+  KeyframeTrack track_;
   GrabMode grab_;
   // The point the last step nudged, which the next nudge of it amends; 0 once anything else happened.
   int16_t nudged_ = 0;

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "ui/animation_link.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/profile_editor.h"
@@ -22,6 +23,12 @@ ShortcutEntry Click(const char* gesture, const char* description) {
 ShortcutEntry Keys(QList<QKeySequence> keys, const char* description, std::function<void(Form1&)> command = {},
                    bool onlyWhileEditorShown = true) {
   return {std::move(keys), QString(), QString::fromLatin1(description), std::move(command), onlyWhileEditorShown};
+}
+
+ShortcutEntry StripKeys(QList<QKeySequence> keys, const char* description, std::function<void(Form1&)> command) {
+  ShortcutEntry entry = Keys(std::move(keys), description, std::move(command));
+  entry.InStrip = true;
+  return entry;
 }
 
 // Ctrl+arrow moves the selected point a pixel, Ctrl+Shift+arrow 8; held down, they repeat.
@@ -43,8 +50,8 @@ std::vector<ShortcutEntry> MakeList() {
       Click("Click", "Add a point at the end of the profile (any mouse button)."),
       Click("Shift+click", "Insert a point after the selected one and select it."),
       Click("Ctrl+click", "Add a point on the axis (X = 0)."),
-      Keys({Qt::CTRL | Qt::Key_Z}, "Undo the last edit.", [](Form1& form) { form.Editor().Undo(); }),
-      Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}, "Redo the edit last undone.",
+      StripKeys({Qt::CTRL | Qt::Key_Z}, "Undo the last edit.", [](Form1& form) { form.Editor().Undo(); }),
+      StripKeys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}, "Redo the edit last undone.",
            [](Form1& form) { form.Editor().Redo(); }),
       // Opening and saving a document also work from the about panel; an opened file hides it.
       Keys({Qt::CTRL | Qt::Key_O}, "Open a profile or a texture image.", [](Form1& form) { form.Editor().OpenWithDialog(); },
@@ -93,14 +100,27 @@ std::vector<ShortcutEntry> MakeList() {
            [](Form1& form) { form.Reference->ChooseAndAdjust(); }),
       Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}, "Hide or show the reference picture.",
            [](Form1& form) { form.Reference->ToggleShown(); }),
+      StripKeys({Qt::Key_K}, "Add a keyframe at the current time holding the profile shown (the first one opens the "
+           "animation strip). Edits at a keyframe's time change it; edits between keyframes add one there.",
+           [](Form1& form) { form.Editor().AddKeyframe(); }),
+      StripKeys({Qt::SHIFT | Qt::Key_K}, "Delete the keyframe at the current time.",
+           [](Form1& form) { form.Editor().DeleteKeyframe(); }),
+      StripKeys({Qt::Key_PageUp}, "Go to the previous keyframe (unless the list or a scroll bar has the focus).",
+           [](Form1& form) { form.Editor().StepToKeyframe(-1); }),
+      StripKeys({Qt::Key_PageDown}, "Go to the next keyframe (unless the list or a scroll bar has the focus).",
+           [](Form1& form) { form.Editor().StepToKeyframe(1); }),
+      StripKeys({Qt::Key_Space}, "Play the animation at its frames per second, or pause it (unless a button or the "
+           "list has the focus).", [](Form1& form) { form.Animation->PlayOrPause(); }),
+      StripKeys({Qt::Key_F4}, "Open or close the animation strip: the time line with its keyframes and the "
+           "animation's settings.", [](Form1& form) { form.Animation->ToggleStrip(); }),
       Keys({Qt::Key_F1}, "Show this list of keys and clicks.", [](Form1& form) { ShowShortcutWindow(form); }, kAlways),
   };
 }
 
 QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::PortableText); }
 
-void AddShortcut(Form1& form, const ShortcutEntry& entry, const QKeySequence& keys) {
-  auto* shortcut = new QShortcut(keys, &form);
+void AddShortcut(Form1& form, const ShortcutEntry& entry, const QKeySequence& keys, QWidget* window = nullptr) {
+  auto* shortcut = new QShortcut(keys, window != nullptr ? window : &form);
   shortcut->setContext(Qt::WindowShortcut);
   // A key held down would otherwise fire many edits; each press is one, unless the key is meant to repeat.
   shortcut->setAutoRepeat(entry.Repeats);
@@ -145,6 +165,12 @@ void InstallShortcuts(Form1& form) {
   AddToToolTip(form.Command2, QStringLiteral("Alt+Down"));
   AddToToolTip(form.Command3, QStringLiteral("Delete or Backspace"));
   AddToToolTip(form.Command4, QStringLiteral("Ctrl+S"));
+}
+
+void InstallStripShortcuts(QWidget& strip, Form1& form) {
+  for (const ShortcutEntry& entry : ShortcutList())
+    if (entry.InStrip)
+      for (const QKeySequence& keys : entry.Keys) AddShortcut(form, entry, keys, &strip);
 }
 
 QStringList ShortcutsNotMatchingTheList(const Form1& form) {

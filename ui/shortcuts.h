@@ -4,6 +4,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +26,8 @@ struct ShortcutEntry {
   bool OnlyWhileEditorShown = true;
   // Held down, the key repeats its command (nudges); other keys fire once per press.
   bool Repeats = false;
+  // Also a key of the animation strip's window, for when it has the keyboard.
+  bool InStrip = false;
 };
 
 // Every entry, in the order the F1 window and the manual list them.
@@ -35,6 +38,9 @@ QString PressText(const ShortcutEntry& entry);
 
 // Creates the window's shortcuts and names them in the tooltips of the canvas and the buttons.
 void InstallShortcuts(Form1& form);
+
+// Gives the animation strip's window the keys marked InStrip, running their commands on the form.
+void InstallStripShortcuts(QWidget& strip, Form1& form);
 
 // Keys that the window has as shortcuts but the list lacks, and listed keys the window has no shortcut
 // for: empty when the list tells the truth.

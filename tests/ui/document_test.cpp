@@ -170,9 +170,8 @@ class DocumentTest : public QObject {
     QTest::newRow("65 points") << tooMany << QString();
     QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe garbage", 14) << QString();
     QTest::newRow("empty") << QByteArray() << QString();
-    // Opened as its first keyframe, a save would drop the second.
-    QTest::newRow("animation") << QByteArray("# KORVEL profile 2\n# keyframe: time 0\n1 2\n3 4\n# keyframe: time 1\n5 6\n7 8\n")
-                               << QStringLiteral("animation of 2 keyframes");
+    QTest::newRow("bad animation") << QByteArray("# KORVEL profile 2\n# keyframe: time 1\n1 2\n3 4\n# keyframe: time 0\n5 6\n7 8\n")
+                                   << QStringLiteral("line 5");
   }
   void BadFileChangesNothing() {
     QFETCH(QByteArray, bytes);

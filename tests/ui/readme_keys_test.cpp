@@ -36,6 +36,8 @@ QStringList KeyCells() {
 QStringList KeysNamed(const QString& word) {
   if (word == QLatin1String("Enter")) return {QStringLiteral("Return"), QStringLiteral("Enter")};  // either Enter key
   if (word == QLatin1String("Delete")) return {QStringLiteral("Del")};
+  if (word == QLatin1String("PageUp")) return {QStringLiteral("PgUp")};
+  if (word == QLatin1String("PageDown")) return {QStringLiteral("PgDown")};
   if (word.endsWith(QLatin1String("+arrows"))) {
     const QString held = word.chopped(int(qstrlen("arrows")));
     return {held + QLatin1String("Left"), held + QLatin1String("Right"), held + QLatin1String("Up"),
