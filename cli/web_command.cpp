@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +50,8 @@ bool IsPageMapFile(const QString& name) {
 }
 
 bool IsPageFile(const QString& name) {
-  return name == QLatin1String(kPageFiles[0]) || name == QLatin1String(kPageFiles[1]) || name == QLatin1String(kAnimationScript);
+  const auto named = [&](const char* file) { return name == QLatin1String(file); };
+  return named(kAnimationScript) || std::any_of(std::begin(kPageFiles), std::end(kPageFiles), named);
 }
 
 // Why korvel web must not write into dir: a file it did not write there. A new or empty folder, or one

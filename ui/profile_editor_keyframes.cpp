@@ -49,12 +49,10 @@ void ProfileEditor::ReportTrackEdit(TrackEdit edit) {
 void ProfileEditor::AddKeyframe() {
   form_.Run([&] {
     const TrackEdit edit = track_.AddKeyframe(SnapshotOf(profile_));
-    if (edit == TrackEdit::None)
-      emit AnimationNote(QStringLiteral("The keyframe at %1 already holds the profile shown.").arg(Seconds(track_.Time())));
-    else if (edit == TrackEdit::AddedKeyframe)
-      emit AnimationNote(QStringLiteral("Keyframe added at %1.").arg(Seconds(track_.Time())));
-    else
-      ReportTrackEdit(edit);
+    if (edit != TrackEdit::None && edit != TrackEdit::AddedKeyframe) return ReportTrackEdit(edit);  // says it and shows it
+    emit AnimationNote(edit == TrackEdit::None
+                           ? QStringLiteral("The keyframe at %1 already holds the profile shown.").arg(Seconds(track_.Time()))
+                           : QStringLiteral("Keyframe added at %1.").arg(Seconds(track_.Time())));
     emit AnimationChanged();
   });
 }
