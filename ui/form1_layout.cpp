@@ -1,7 +1,5 @@
 // Creation of every control of the window, placed in twips.
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -13,24 +11,13 @@
 #include "ui/form1.h"
 #include "ui/group_frame.h"
 #include "ui/list_box.h"
+#include "ui/note_font.h"
 #include "ui/picture_box.h"
 #include "ui/twips.h"
 #include "ui/window_fonts.h"
 
 namespace korvel {
 namespace {
-
-QFont WindowFont(const char* family, double points, bool bold) {
-  QFont font(QString::fromLatin1(family));
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  font.setItalic(false);
-  font.setUnderline(false);
-  font.setStrikeOut(false);
-  // The window's own texts are Latin, so no face needs the fallback list that fontconfig sorts slowly.
-  font.setStyleStrategy(QFont::NoFontMerging);
-  return font;
-}
 
 template <typename Control>
 Control* Place(Control* control, int left, int top, int width, int height) {
@@ -75,22 +62,6 @@ QFrame* VerticalLine(QWidget* container, int x, int top, int bottom) {
   return line;
 }
 
-// The dialog face's stand-in is wider than the face: in it the note needs three lines and the last one
-// touches the button below. The stand-in's narrow cut keeps two lines; where even that is missing, a
-// smaller size does.
-QFont NoteFont(const QLabel& label) {
-  const QFont designed = label.font();
-  if (FontFamilyInstalled(designed.family())) return designed;
-  QFont font = WindowFont("Liberation Sans Narrow", designed.pointSizeF(), false);
-  const auto fits = [&] {
-    const QRect box = label.contentsRect();
-    const QRect text = QFontMetrics(font).boundingRect(box, Qt::TextWordWrap | label.alignment(), label.text());
-    return box.contains(text);
-  };
-  while (!fits() && font.pointSizeF() > 6.0) font.setPointSizeF(font.pointSizeF() - 0.25);
-  return font;
-}
-
 Canvas* PictureCanvas(QWidget* container, int left, int top, int width, int height) {
   auto* canvas = new Canvas(container);
   canvas->setFocusPolicy(Qt::StrongFocus);
@@ -116,7 +87,6 @@ void Form1::CreateControls() {
   Label3->setFont(WindowFont("MS Sans Serif", 8.25, true));
   Label4 = Label(this, kBinarySizeMessage, 1680, 7560, 2175, 495);
   Label4->setWordWrap(true);
-  Label4->setFont(NoteFont(*Label4));
 
   // Designed sizes; Form_Load sets both canvases' sizes in pixels.
   Picture1 = PictureCanvas(this, 2280, 6480, 1335, 1095);
@@ -156,6 +126,7 @@ void Form1::CreateControls() {
   Picture4->setFocusPolicy(Qt::StrongFocus);
   Picture4->SetPicture(AboutPicture());
   Command8 = Button(Frame2, "Start to work", 11160, 7920, 1455, 375);
+  FitNoteWhenUncovered(*Label4, *Frame2);
 
   QWidget* tabOrder[] = {Picture1, Picture2, HScroll1, VScroll1, List1,    Command1, Command2, Command3,
                          Command4, Command5, Command6, Picture3, VScroll2, Picture4, Command7, Command8};

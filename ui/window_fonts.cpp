@@ -13,6 +13,18 @@ bool FontFamilyInstalled(const QString& family) {
   return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
+QFont WindowFont(const char* family, double points, bool bold) {
+  QFont font(QString::fromLatin1(family));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(false);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  // The window's own texts are Latin, so no face needs the fallback list that fontconfig sorts slowly.
+  font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
 void RegisterFontSubstitutes() {
   // Liberation Sans has Arial's metrics and is the nearest free face to the dialog font.
   for (const char* family : {"MS Sans Serif", "Arial"}) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window's fonts where their designed faces are missing.
 
+#include <QFont>
 #include <QString>
 #include <thread>
 
@@ -8,6 +9,9 @@ namespace korvel {
 
 // Whether a face of this family is installed, as listed; no alias or substitution rule applies.
 bool FontFamilyInstalled(const QString& family);
+
+// A font of the window: plain, at a point size, and never merged with other faces.
+QFont WindowFont(const char* family, double points, bool bold);
 
 // Liberation Sans stands in for the designed faces that are missing.
 void RegisterFontSubstitutes();

@@ -8,6 +8,7 @@
 
 #include "editor_fixture.h"
 #include "ui/picture_box.h"
+#include "ui/window_fonts.h"
 
 using korvel::test::Editor;
 using korvel::test::kBlack;
@@ -159,16 +160,40 @@ class StartupTest : public QObject {
     }
   }
 
+  // The note lies under the about panel at start; whichever way the panel goes, the note fits once it shows.
+  void BinarySizeNoteFitsItsBox_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Start to work") << 0;
+    QTest::newRow("a click on the about picture") << 1;
+    QTest::newRow("hidden, as when a document opens") << 2;
+    QTest::newRow("hidden before the window shows") << 3;
+  }
+
   // The stand-in face is wider than the dialog face; the note must still end above the Save Texture button.
   void BinarySizeNoteFitsItsBox() {
-    Editor editor;
-    const QLabel& note = *editor.form->Label4;
+    QFETCH(int, way);
+    korvel::Module1 module;
+    std::unique_ptr<korvel::Form1> form;
+    if (way == 3) {
+      korvel::RegisterFontSubstitutes();
+      form = std::make_unique<korvel::Form1>(module);
+      form->Frame2->hide();
+      form->show();
+    } else {
+      form = korvel::StartUp(module);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (way == 0) QTest::mouseClick(form->Command8, Qt::LeftButton);
+    if (way == 1) QTest::mouseClick(form->Picture4, Qt::LeftButton);
+    if (way == 2) form->Frame2->hide();
+    QVERIFY(!form->Frame2->isVisible());
+    const QLabel& note = *form->Label4;
     QCOMPARE(note.text(), QString::fromLatin1(korvel::kBinarySizeMessage));
     const QRect text = korvel::test::WrappedTextRect(note);
     QVERIFY2(note.contentsRect().contains(text), qPrintable(QStringLiteral("text %1x%2 in a %3x%4 box")
                                                                .arg(text.width()).arg(text.height())
                                                                .arg(note.width()).arg(note.height())));
-    QVERIFY(note.mapToParent(text.bottomLeft()).y() < editor.form->Command4->geometry().top());
+    QVERIFY(note.mapToParent(text.bottomLeft()).y() < form->Command4->geometry().top());
     // Narrowed, not shrunk out of sight.
     QVERIFY(note.font().pointSizeF() >= 7.0);
   }
