@@ -45,13 +45,13 @@ def benchmark_medians(command, environment):
 
 
 def first_uses(build):
-    """Each feature's first use in milliseconds, from korvel_first_use_bench's table."""
+    """Each feature's first use in milliseconds, from korvel_first_use_bench's table, and whether it is a floor."""
     run = subprocess.run([WITH_XVFB, os.path.join(build, "bench", "korvel_first_use_bench")],
                          env={**os.environ, "QT_QPA_PLATFORM": "xcb"}, capture_output=True, text=True)
     rows = []
     for line in run.stdout.splitlines()[1:]:
-        measured = re.match(r"\s*(.*?)\s{2,}([0-9.]+) ms", line)
-        rows.append((measured[1], float(measured[2])) if measured else (line.strip(), None))
+        measured = re.match(r"\s*(.*?)\s{2,}([0-9.]+) ms\s+(\w+)", line)
+        rows.append((measured[1], float(measured[2]), measured[3] == "floor") if measured else (line.strip(), None, False))
     return rows
 
 
@@ -96,17 +96,21 @@ def main():
     row("playback frame, shaded preview open", f"{frame:.2f} ms", f"<= {FRAME_GOAL_MS:.0f} ms", frame <= FRAME_GOAL_MS)
     frame = shaded["CpuFrame"][1] * 1e3
     row("shaded frame, 64 points", f"{frame:.2f} ms", f"<= {FRAME_GOAL_MS:.0f} ms", frame <= FRAME_GOAL_MS)
-    for what, ms in first_uses(args.build):
-        row(f"first use: {what}", "not measured" if ms is None else f"{ms:.1f} ms", f"<= {FIRST_USE_GOAL_MS:.0f} ms",
-            ms is not None and ms <= FIRST_USE_GOAL_MS)
+    for what, ms, floor in first_uses(args.build):
+        figure = "not measured" if ms is None else f"{ms:.1f} ms"
+        if floor:
+            rows.append((f"floor: {what}", figure, "none; under the file dialogs", "floor"))
+            continue
+        row(f"first use: {what}", figure, f"<= {FIRST_USE_GOAL_MS:.0f} ms", ms is not None and ms <= FIRST_USE_GOAL_MS)
 
     widths = [max(len(r[i]) for r in rows + [("budget", "measured", "goal", "")]) for i in range(3)]
     print(f"\nThe editor's budgets (start-up: medians of {args.runs} alternating runs; the rest: medians of this run)")
     print(f"  {'budget':{widths[0]}}  {'measured':{widths[1]}}  {'goal':{widths[2]}}")
     for budget, figure, goal, verdict in rows:
         print(f"  {budget:{widths[0]}}  {figure:{widths[1]}}  {goal:{widths[2]}}  {verdict}")
-    missed = sum(1 for r in rows if r[3] == "MISSED")
-    print(f"  {len(rows) - missed} of {len(rows)} met")
+    budgets = [r for r in rows if r[3] != "floor"]
+    missed = sum(1 for r in budgets if r[3] == "MISSED")
+    print(f"  {len(budgets) - missed} of {len(budgets)} met")
 
 
 if __name__ == "__main__":

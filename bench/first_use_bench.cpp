@@ -6,7 +6,9 @@
 //        korvel_first_use_bench FEATURE    one feature; prints its milliseconds
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -34,7 +36,18 @@ struct Feature {
   Qt::Key Key;
   Qt::KeyboardModifiers Modifiers;
   bool OpensWindow;
+  void (*Act)(Form1&) = nullptr;  // instead of the key
+  bool Floor = false;             // not a budget: what the toolkit alone takes, for comparison
 };
+
+void StartToWork(Form1& form) { QTest::mouseClick(form.Command8, Qt::LeftButton); }
+
+// Qt's own file dialog, bare, where the editor's file dialogs open: the floor under theirs.
+void BareFileDialog(Form1& form) {
+  QFileDialog dialog(&form, QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("All files (*)"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.exec();
+}
 const Feature kFeatures[] = {
     {"shaded-preview", "shaded preview window (F3)", Qt::Key_F3, Qt::NoModifier, true},
     {"key-list", "list of keys (F1)", Qt::Key_F1, Qt::NoModifier, true},
@@ -45,6 +58,8 @@ const Feature kFeatures[] = {
     {"coordinates-dialog", "coordinates dialog (Enter)", Qt::Key_Return, Qt::NoModifier, true},
     {"grab", "grab mode (G), views repainted", Qt::Key_G, Qt::NoModifier, false},
     {"animation-strip", "animation strip (K, the first keyframe)", Qt::Key_K, Qt::NoModifier, true},
+    {"start-to-work", "editor, about panel gone (Start to work)", Qt::Key_unknown, Qt::NoModifier, false, StartToWork},
+    {"qt-file-dialog", "Qt's file dialog alone", Qt::Key_unknown, Qt::NoModifier, true, BareFileDialog, true},
 };
 
 // Notes when a window other than the editor's has handled its first exposure, which paints it, then closes it
@@ -87,7 +102,7 @@ int MeasureOne(int argc, char** argv, const Feature& feature) {
     WaitUntilExposed(*form);
     // A profile with its 32nd point selected, the about panel dismissed: every key has something to act on.
     for (ProfilePoint p : TypicalProfile(64)) AddPoint(module.Profile, p.X, p.Y);
-    form->Command8->click();
+    if (feature.Act != StartToWork) form->Command8->click();
     form->PowerDraw();
     form->List1->setCurrentRow(31);
     form->activateWindow();
@@ -98,7 +113,11 @@ int MeasureOne(int argc, char** argv, const Feature& feature) {
     FirstExposure exposure(form->windowHandle(), clock);
     qApp->installEventFilter(&exposure);
     clock.start();
-    QTest::keyClick(form.get(), feature.Key, feature.Modifiers);
+    if (feature.Act != nullptr) {
+      feature.Act(*form);
+    } else {
+      QTest::keyClick(form.get(), feature.Key, feature.Modifiers);
+    }
     if (feature.OpensWindow) {
       while (!exposure.Milliseconds && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     } else {
@@ -124,8 +143,8 @@ int MeasureAll(const char* self) {
       ++missed;
       continue;
     }
-    std::printf("  %-40s %7.1f ms   %s\n", feature.What, ms, ms <= kGoalMs ? "met" : "MISSED");
-    if (ms > kGoalMs) ++missed;
+    std::printf("  %-40s %7.1f ms   %s\n", feature.What, ms, feature.Floor ? "floor" : ms <= kGoalMs ? "met" : "MISSED");
+    if (!feature.Floor && ms > kGoalMs) ++missed;
   }
   return missed == 0 ? 0 : 1;
 }
