@@ -11,10 +11,23 @@ QString ProfileFilter() { return QStringLiteral("KORVEL profiles (*.%1)").arg(QS
 
 }  // namespace
 
+QIcon FileTypesByName::icon(IconType type) const {
+  return icons_ != nullptr ? icons_->icon(type) : QFileIconProvider::icon(type);
+}
+
+QIcon FileTypesByName::icon(const QFileInfo& info) const {
+  return icons_ != nullptr ? icons_->icon(info) : QFileIconProvider::icon(info);
+}
+
 QString FileTypesByName::type(const QFileInfo& info) const {
   if (!info.isFile()) return QFileIconProvider::type(info);
   const QMimeType mime = types_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
   return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+void NameTypesByFileName(QFileDialog& dialog, std::optional<FileTypesByName>& types) {
+  types.emplace(dialog.iconProvider());
+  dialog.setIconProvider(&*types);
 }
 
 void ReturnFocus(QWidget* window) {
@@ -29,9 +42,9 @@ QString AskFileToOpen(QWidget* parent, const QString& directory) {
 }
 
 QString AskExistingFile(QWidget* parent, const QString& title, const QString& directory, const QString& filters) {
-  FileTypesByName types;
+  std::optional<FileTypesByName> types;
   QFileDialog dialog(parent, title, directory, filters);
-  dialog.setIconProvider(&types);
+  NameTypesByFileName(dialog, types);
   dialog.setFileMode(QFileDialog::ExistingFile);
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   ReturnFocus(parent);
@@ -39,9 +52,9 @@ QString AskExistingFile(QWidget* parent, const QString& title, const QString& di
 }
 
 QString AskProfileSavePath(QWidget* parent, const QString& suggestedPath) {
-  FileTypesByName types;
+  std::optional<FileTypesByName> types;
   QFileDialog dialog(parent, QStringLiteral("Save profile"), suggestedPath, ProfileFilter());
-  dialog.setIconProvider(&types);
+  NameTypesByFileName(dialog, types);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QString::fromLatin1(kProfileDocumentExtension));
   dialog.selectFile(suggestedPath);

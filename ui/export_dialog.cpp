@@ -110,9 +110,9 @@ class ExportFileDialog : public QFileDialog {
 std::optional<ExportTarget> ChooseExportTarget(QWidget* parent, const GridOptions& preset) {
   QStringList filters;
   for (const ExportFormatInfo& info : ExportFormats()) filters << Filter(info);
-  FileTypesByName types;
+  std::optional<FileTypesByName> types;
   ExportFileDialog dialog(parent, filters);
-  dialog.setIconProvider(&types);
+  NameTypesByFileName(dialog, types);
   dialog.Preset(preset);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::optional<ExportFormat> format = dialog.ChosenFormat();
