@@ -12,8 +12,8 @@ namespace korvel {
 // quarter points down from the designed one, at which the note's text fits its box.
 QFont NoteFont(const QLabel& note);
 
-// The note lies under the about panel at start, so the search, a tenth of the start-up, waits until the panel
-// first goes and runs just before the note is seen.
+// The note lies under the about panel at start, so the search, a quarter of building the window, waits until
+// the panel first goes and runs just before the note is seen.
 void FitNoteWhenUncovered(QLabel& note, QWidget& panel);
 
 }  // namespace korvel
