@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QtPlugin>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,9 @@
 
 #include "ui/form1.h"
 #include "ui/window_fonts.h"
+
+// Qt's PNG icons are decoded at the size they are drawn (ui/lazy_png_icons.h).
+Q_IMPORT_PLUGIN(LazyPngIconPlugin)
 
 namespace korvel {
 namespace {
