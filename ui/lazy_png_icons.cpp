@@ -17,8 +17,8 @@ thread_local bool qtOwnEngine = false;
 
 qint64 Area(const QSize& size) { return qint64{size.width()} * size.height(); }
 
-// Qt's engine keeps the first of two pictures where both are at least `size`, the smaller one, and otherwise
-// the larger one; on a tie the later one.
+// Whether Qt's engine prefers `later` to `kept` for `size`: of two pictures both at least that big the
+// smaller, otherwise the larger, and on a tie the later.
 bool Better(const QSize& size, const QSize& later, const QSize& kept) {
   const qint64 s = Area(size), a = Area(later), b = Area(kept);
   const qint64 chosen = std::min(a, b) >= s ? std::min(a, b) : std::max(a, b);
@@ -87,7 +87,8 @@ const QIcon& LazyPngIconEngine::DecodedFor(const QSize& size, QIcon::State state
   if (wholeOnly_ || pictures_.empty()) return wholeOnly_ ? whole_ : decoded_;
   // With pictures for the normal mode only, Qt's engine draws every mode from the pictures of the state asked
   // for, or from the other state's where there are none.
-  const bool any = std::any_of(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.State == state; });
+  const bool any =
+      std::any_of(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.State == state; });
   const QIcon::State drawn = any ? state : (state == QIcon::On ? QIcon::Off : QIcon::On);
   Picture* best = nullptr;
   for (Picture& p : pictures_)
@@ -136,10 +137,15 @@ QList<QSize> LazyPngIconEngine::availableSizes(QIcon::Mode mode, QIcon::State st
 QString LazyPngIconEngine::key() const { return QStringLiteral("QPixmapIconEngine"); }
 
 bool LazyPngIconEngine::write(QDataStream& out) const {
+  const QIcon& whole = const_cast<LazyPngIconEngine*>(this)->Whole();
+  if (whole.isNull()) {  // no file could be read: Qt's engine with no pictures
+    out << 0;
+    return out.status() == QDataStream::Ok;
+  }
   QByteArray bytes;
-  QDataStream whole(&bytes, QIODevice::WriteOnly);
-  whole.setVersion(out.version());
-  whole << const_cast<LazyPngIconEngine*>(this)->Whole();
+  QDataStream written(&bytes, QIODevice::WriteOnly);
+  written.setVersion(out.version());
+  written << whole;
   QDataStream read(bytes);
   read.setVersion(out.version());
   QString key;

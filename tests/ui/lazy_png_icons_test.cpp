@@ -135,22 +135,32 @@ class LazyPngIconsTest : public QObject {
     }
   }
 
-  // Written to a stream and read back, an icon comes back whole, as Qt's engine.
+  // Written to a stream and read back, an icon comes back whole, as Qt's engine; so does one whose only file
+  // cannot be read.
   void StreamedIconsComeBackWhole() {
     QStyle* style = QApplication::style();
-    const QIcon lazy = style->standardIcon(QStyle::SP_DirIcon);
-    (void)lazy.pixmap(16, 16);
-    QByteArray bytes;
-    {
-      QDataStream out(&bytes, QIODevice::WriteOnly);
-      out << lazy;
+    const QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
+    file.close();
+    const std::function<QIcon()> makers[] = {[&] { return style->standardIcon(QStyle::SP_DirIcon); },
+                                             [&] { return QIcon(broken); }};
+    for (const auto& make : makers) {
+      const QIcon lazy = make();
+      (void)lazy.pixmap(16, 16);
+      QByteArray bytes;
+      {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << lazy;
+      }
+      QIcon back;
+      QDataStream in(bytes);
+      in >> back;
+      QCOMPARE(in.status(), QDataStream::Ok);
+      QVERIFY(in.atEnd());
+      QCOMPARE(Difference(back, QtOwn(make), kSizes), QString());
     }
-    QIcon back;
-    QDataStream in(bytes);
-    in >> back;
-    QCOMPARE(in.status(), QDataStream::Ok);
-    const QIcon qt = QtOwn([&] { return style->standardIcon(QStyle::SP_DirIcon); });
-    QCOMPARE(Difference(back, qt, kSizes), QString());
   }
 };
 
