@@ -42,10 +42,9 @@ struct Feature {
 
 void StartToWork(Form1& form) { QTest::mouseClick(form.Command8, Qt::LeftButton); }
 
-// Qt's own file dialog, bare, where the editor's file dialogs open: the floor under theirs.
+// Qt's file dialog made as the editor's are, but bare, where theirs open: the floor under them.
 void BareFileDialog(Form1& form) {
   QFileDialog dialog(&form, QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("All files (*)"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.exec();
 }
 const Feature kFeatures[] = {

@@ -84,7 +84,8 @@ const QIcon& LazyPngIconEngine::Whole() {
 }
 
 const QIcon& LazyPngIconEngine::DecodedFor(const QSize& size, QIcon::State state) {
-  if (wholeOnly_ || pictures_.empty()) return wholeOnly_ ? whole_ : decoded_;
+  if (wholeOnly_) return whole_;
+  if (pictures_.empty()) return decoded_;  // no file could be read: no pictures, as with Qt's engine
   // With pictures for the normal mode only, Qt's engine draws every mode from the pictures of the state asked
   // for, or from the other state's where there are none.
   const bool any =
