@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Before any benchmark: a child forked later would find freed heap pages already resident.
+  Folder();  // made here, not in each forked child, which would leave its own behind
   const double growth = PeakGrowth(Bake);
   const double oneFrame = PeakGrowth([] { return BakeOf(OneFrame()); });
   const double encoder = EncoderGrowth();

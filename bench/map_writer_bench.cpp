@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   std::vector<char*> storage;
   if (!InitializeInterleaved(argc, argv, storage)) return 1;
   // Before any benchmark: a child forked later would find freed heap pages already resident.
+  Folder();  // made here, not in each forked child, which would leave its own behind
   const double exrGrowth = PeakGrowth([] { return WritePair(kExr).Ok; });
   const double png16Growth = PeakGrowth([] { return WritePair(kPng16).Ok; });
   benchmark::RegisterBenchmark("BM_ExrPairWriter", BM_Writer, kExr)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
