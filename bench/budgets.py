@@ -80,6 +80,10 @@ def main():
     ratio = startup["frame_editor"] / startup["frame_empty"]
     row("start-up: first frame", f"{startup['frame_editor'] * 1e3:.1f} ms = {ratio:.2f}x empty window "
         f"({startup['frame_empty'] * 1e3:.1f} ms)", f"<= {measure.FRAME_RATIO_GOAL}x", ratio <= measure.FRAME_RATIO_GOAL)
+    floor = startup["frame_label"] / startup["frame_empty"]
+    rows.append(("floor: the empty window with one label", f"{startup['frame_label'] * 1e3:.1f} ms = {floor:.2f}x empty "
+                 f"window, {(startup['rss_label'] - startup['rss_empty']) / measure.MIB:+.1f} MiB",
+                 "none; under the first frame", "floor"))
     extra = (startup["rss_editor"] - startup["rss_empty"]) / measure.MIB
     row("start-up: peak RSS", f"{startup['rss_editor'] / measure.MIB:.1f} MiB = empty window {extra:+.1f} MiB",
         f"<= +{measure.RSS_EXTRA_GOAL_MIB} MiB", extra <= measure.RSS_EXTRA_GOAL_MIB)

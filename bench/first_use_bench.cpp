@@ -1,8 +1,9 @@
 // The first use of each part of the editor that is built only when asked for: from the key press to the
 // first frame of the window it opens (or, for a grab, to the repainted views). Each is measured in a new
-// process, since a first use happens once per run. Run it under a display (make bench uses Xvfb).
+// process, since a first use happens once per run, and the table gives the median of several processes.
+// Run it under a display (make bench uses Xvfb).
 //
-// Usage: korvel_first_use_bench            every feature, each in its own process, as a table
+// Usage: korvel_first_use_bench            every feature, each in its own processes, as a table
 //        korvel_first_use_bench FEATURE    one feature; prints its milliseconds
 
 #include <QApplication>
@@ -15,10 +16,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "profiles.h"
 #include "ui/form1.h"
@@ -29,6 +33,7 @@ namespace korvel::bench {
 namespace {
 
 constexpr double kGoalMs = 50.0;
+constexpr int kRuns = 5;  // processes per feature: one first use is as noisy as one start-up
 
 struct Feature {
   const char* Name;
@@ -128,20 +133,36 @@ int MeasureOne(int argc, char** argv, const Feature& feature) {
   });
 }
 
+// The feature's milliseconds in a new process, or the reason it could not be measured.
+std::variant<double, QString> MeasureInProcess(const char* self, const Feature& feature) {
+  QProcess run;
+  run.start(QString::fromLocal8Bit(self), {QString::fromLatin1(feature.Name)});
+  run.waitForFinished(60000);
+  bool ok = false;
+  const double ms = QString::fromLatin1(run.readAllStandardOutput()).trimmed().toDouble(&ok);
+  if (!ok || run.exitCode() != 0) return QString::fromLocal8Bit(run.readAllStandardError());
+  return ms;
+}
+
 int MeasureAll(const char* self) {
-  std::printf("First use of what the editor builds when asked (each in a new process), goal <= %.0f ms:\n", kGoalMs);
+  std::printf("First use of what the editor builds when asked (medians of %d new processes each), goal <= %.0f ms:\n",
+              kRuns, kGoalMs);
   int missed = 0;
   for (const Feature& feature : kFeatures) {
-    QProcess run;
-    run.start(QString::fromLocal8Bit(self), {QString::fromLatin1(feature.Name)});
-    run.waitForFinished(60000);
-    bool ok = false;
-    const double ms = QString::fromLatin1(run.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (!ok || run.exitCode() != 0) {
-      std::printf("  %-40s not measured: %s\n", feature.What, run.readAllStandardError().constData());
+    std::vector<double> runs;
+    QString failure;
+    for (int i = 0; i < kRuns && failure.isEmpty(); ++i) {
+      const auto measured = MeasureInProcess(self, feature);
+      if (const double* ms = std::get_if<double>(&measured)) runs.push_back(*ms);
+      else failure = std::get<QString>(measured);
+    }
+    if (!failure.isEmpty()) {
+      std::printf("  %-40s not measured: %s\n", feature.What, qPrintable(failure));
       ++missed;
       continue;
     }
+    std::nth_element(runs.begin(), runs.begin() + kRuns / 2, runs.end());
+    const double ms = runs[kRuns / 2];
     std::printf("  %-40s %7.1f ms   %s\n", feature.What, ms, feature.Floor ? "floor" : ms <= kGoalMs ? "met" : "MISSED");
     if (!feature.Floor && ms > kGoalMs) ++missed;
   }

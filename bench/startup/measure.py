@@ -4,8 +4,10 @@
 For each run: the time from starting the process to its first painted frame (a top-level window
 is mapped and shows a pixel that is not the black of the empty screen), the process's peak
 resident memory and its CPU time (both from the kernel when it is reaped, a moment after that
-frame). CPU time is the steadier figure when other work shares the machine. The two programs
-take turns, so a drifting machine slows both alike. Prints every run, the medians and the ratios.
+frame). CPU time is the steadier figure when other work shares the machine. The programs take
+turns, so a drifting machine slows them alike. Beside the two, as a floor and not a goal, the empty
+window showing one label: what any text costs a Qt window, fontconfig and the font list included.
+Prints every run, the medians and the ratios.
 
 Usage: bench/startup/measure.py [--build DIR] [--runs N] [--editor PATH] [--empty PATH]
 """
@@ -123,12 +125,12 @@ class Screen:
         self.server.wait()
 
 
-def measure(screen, program, settle):
-    """Seconds from start to first painted frame, peak RSS in bytes, CPU seconds."""
+def measure(screen, command, settle):
+    """Seconds from start to first painted frame, peak RSS in bytes, CPU seconds; command is a list."""
     env = dict(os.environ, DISPLAY=screen.name, QT_QPA_PLATFORM="xcb")
     env.pop("WAYLAND_DISPLAY", None)
     start = time.monotonic()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     first_frame = None
     while time.monotonic() - start < 20:
         if screen.painted_window():
@@ -143,7 +145,7 @@ def measure(screen, program, settle):
     _, status, usage = os.wait4(process.pid, 0)
     process.returncode = status
     if first_frame is None:
-        raise SystemExit(f"measure.py: {program} showed no window (exit status {status})")
+        raise SystemExit(f"measure.py: {' '.join(command)} showed no window (exit status {status})")
     return first_frame, usage.ru_maxrss * 1024, usage.ru_utime + usage.ru_stime
 
 
@@ -153,30 +155,29 @@ RSS_EXTRA_GOAL_MIB = 8
 
 
 def startup_medians(editor, empty, runs=9, settle=0.3, log=print):
-    """Alternating runs of both programs under one Xvfb; the medians of first frame, peak RSS and CPU time."""
+    """Runs taking turns under one Xvfb: the editor, the empty window and the empty window with one label
+    ("label"); the medians of first frame, peak RSS and CPU time, keyed frame_editor, rss_label and so on."""
     for program in (editor, empty):
         if not os.access(program, os.X_OK):
             sys.exit(f"measure.py: {program} is missing; build the korvel and korvel_empty_window targets")
+    commands = {"editor": [editor], "empty": [empty], "label": [empty, "--label"]}
+    names = list(commands)
     screen = Screen()
-    results = {editor: [], empty: []}
+    results = {name: [] for name in names}
     try:
-        for program in (empty, editor):  # a first start of each warms the file cache; not counted
-            measure(screen, program, settle)
+        for name in names:  # a first start of each warms the file cache; not counted
+            measure(screen, commands[name], settle)
         for run in range(runs):
-            for program in (editor, empty) if run % 2 == 0 else (empty, editor):
-                frame, rss, cpu = measure(screen, program, settle)
-                results[program].append((frame, rss, cpu))
-                log(f"run {run + 1:2d}  {os.path.basename(program):20s} first frame {frame * 1e3:7.1f} ms"
-                    f"   peak RSS {rss / MIB:6.1f} MiB   CPU {cpu * 1e3:6.1f} ms")
+            for name in names[run % len(names):] + names[:run % len(names)]:
+                frame, rss, cpu = measure(screen, commands[name], settle)
+                results[name].append((frame, rss, cpu))
+                log(f"run {run + 1:2d}  {' '.join(os.path.basename(c) for c in commands[name]):28s}"
+                    f" first frame {frame * 1e3:7.1f} ms   peak RSS {rss / MIB:6.1f} MiB   CPU {cpu * 1e3:6.1f} ms")
     finally:
         screen.close()
 
-    def median(program, field):
-        return statistics.median(result[field] for result in results[program])
-
-    return {"frame_editor": median(editor, 0), "frame_empty": median(empty, 0),
-            "rss_editor": median(editor, 1), "rss_empty": median(empty, 1),
-            "cpu_editor": median(editor, 2), "cpu_empty": median(empty, 2)}
+    return {f"{figure}_{name}": statistics.median(result[field] for result in results[name])
+            for name in names for field, figure in enumerate(("frame", "rss", "cpu"))}
 
 
 def main():
@@ -196,6 +197,9 @@ def main():
     print(f"  first frame: editor {m['frame_editor'] * 1e3:.1f} ms, empty window {m['frame_empty'] * 1e3:.1f} ms,"
           f" ratio {frame_ratio:.2f}x   goal <= {FRAME_RATIO_GOAL}x:"
           f" {'met' if frame_ratio <= FRAME_RATIO_GOAL else 'MISSED'}")
+    print(f"  floor:       empty window with one label {m['frame_label'] * 1e3:.1f} ms,"
+          f" ratio {m['frame_label'] / m['frame_empty']:.2f}x, {(m['rss_label'] - m['rss_empty']) / MIB:+.1f} MiB"
+          f" (what any text costs a Qt window)")
     print(f"  peak RSS:    editor {m['rss_editor'] / MIB:.1f} MiB, empty window {m['rss_empty'] / MIB:.1f} MiB,"
           f" editor uses {rss_extra:+.1f} MiB   goal <= +{RSS_EXTRA_GOAL_MIB} MiB:"
           f" {'met' if rss_extra <= RSS_EXTRA_GOAL_MIB else 'MISSED'}")

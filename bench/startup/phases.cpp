@@ -1,5 +1,6 @@
 // Where the editor's start-up goes: times each step of it in-process, next to the same steps of an
-// empty window. A diagnostic for measure.py's figure, not a goal of its own.
+// empty window, with the page faults each step took (on a virtual machine a fault can cost more than a
+// thousand instructions). A diagnostic for measure.py's figure, not a goal of its own.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/resource.h>
+
 #include "ui/form1.h"
 #include "ui/module1.h"
 #include "ui/window_fonts.h"
@@ -20,11 +23,21 @@ namespace {
 
 QElapsedTimer clock_;
 double last_ = 0;
+long lastFaults_ = 0;
+
+// The process's minor page faults so far, every thread's.
+long Faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 
 void Mark(const char* step) {
   const double now = clock_.nsecsElapsed() / 1e6;
-  std::printf("  %-46s %7.1f ms  (+%.1f)\n", step, now, now - last_);
+  const long faults = Faults();
+  std::printf("  %-46s %7.1f ms  (+%.1f)  page faults %5ld (+%ld)\n", step, now, now - last_, faults, faults - lastFaults_);
   last_ = now;
+  lastFaults_ = faults;
 }
 
 // Until the window system has shown the window and the first paint has been delivered.
