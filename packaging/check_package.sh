@@ -136,6 +136,13 @@ grep -qx "50:application/x-korvel-profile:\*\.korvel" "$scratch/mime/globs2" || 
 grep -qx "application/x-korvel-profile text/plain" "$scratch/mime/subclasses" || fail "profiles are not text"
 echo "shared-mime-info: *.korvel is application/x-korvel-profile, a kind of text/plain"
 
+# Every library the programs and modules need is a system one; a run path would send each start looking
+# beside the program first.
+while read -r elf; do
+  ! readelf -d "$elf" 2>/dev/null | grep -Eq '\((RPATH|RUNPATH)\)' || fail "${elf#"$root"} has a run path"
+done < <(find "$root" -type f \( -path '*/bin/*' -o -name '*.so' \))
+echo "run paths: none in the package's programs and modules"
+
 lintian --fail-on error --display-info "$deb" > "$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt"; fail "lintian found errors"; }
 echo "lintian: no errors"; sed 's/^/  /' "$scratch/lintian.txt"
 
