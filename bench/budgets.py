@@ -58,7 +58,7 @@ def first_uses(build):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="CMake build directory (default: build)")
-    parser.add_argument("--runs", type=int, default=9, help="start-up runs of each program (default: 9)")
+    parser.add_argument("--runs", type=int, default=15, help="start-up runs of each program (default: 15)")
     args = parser.parse_args()
     bench = os.path.join(args.build, "bench")
     offscreen = {"QT_QPA_PLATFORM": "offscreen"}

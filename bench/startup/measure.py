@@ -154,7 +154,7 @@ FRAME_RATIO_GOAL = 1.3
 RSS_EXTRA_GOAL_MIB = 8
 
 
-def startup_medians(editor, empty, runs=9, settle=0.3, log=print):
+def startup_medians(editor, empty, runs=15, settle=0.3, log=print):
     """Runs taking turns under one Xvfb: the editor, the empty window and the empty window with one label
     ("label"); the medians of first frame, peak RSS and CPU time, keyed frame_editor, rss_label and so on."""
     for program in (editor, empty):
@@ -185,7 +185,7 @@ def main():
     parser.add_argument("--build", default="build", help="CMake build directory (default: build)")
     parser.add_argument("--editor", help="editor binary (default: BUILD/ui/korvel)")
     parser.add_argument("--empty", help="empty window binary (default: BUILD/bench/korvel_empty_window)")
-    parser.add_argument("--runs", type=int, default=9, help="runs of each program (default: 9)")
+    parser.add_argument("--runs", type=int, default=15, help="runs of each program (default: 15)")
     parser.add_argument("--settle", type=float, default=0.3, help="seconds to keep running after the frame")
     args = parser.parse_args()
     editor = args.editor or os.path.join(args.build, "ui", "korvel")
