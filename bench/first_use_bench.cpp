@@ -3,7 +3,7 @@
 // process, since a first use happens once per run, and the table gives the median of several processes.
 // Run it under a display (make bench uses Xvfb).
 //
-// Usage: korvel_first_use_bench            every feature, each in its own processes, as a table
+// Usage: korvel_first_use_bench            every feature, each in new processes, as a table
 //        korvel_first_use_bench FEATURE    one feature; prints its milliseconds
 
 #include <QApplication>
